@@ -1,0 +1,75 @@
+#include "platform/canvas.h"
+
+#include <cstdlib>
+
+#include "platform/utf8.h"
+
+Canvas::Canvas(TextRaster& text, const SpriteSet& sprites) : text_(text) {
+    for (std::size_t i = 0; i < sprites.size(); ++i) {
+        for (std::size_t p = 0; p < pictures_[i].size(); ++p) pictures_[i][p] = toPixel(sprites[i].picture[p]);
+        places_[i] = {sprites[i].left, sprites[i].top};
+    }
+}
+
+void Canvas::clear() { surface_.fill(toPixel(Rgb{})); }
+
+void Canvas::print(std::string_view utf8) {
+    const Pixel ink = toPixel(cursor.colour);
+    const Pixel back = toPixel(Rgb{});
+    int x = cursor.x;
+    const int y = cursor.y;
+    for (std::size_t pos = 0; pos < utf8.size();) {
+        const Glyph& g = text_.glyph(nextCodePoint(utf8, pos), cursor.points, cursor.bold);
+        // The whole box is painted, so new text replaces what lay beneath.
+        for (int gy = 0; gy < g.height; ++gy)
+            for (int gx = 0; gx < g.width; ++gx)
+                plot(x + gx, y + gy, g.ink[static_cast<std::size_t>(gy) * g.width + gx] ? ink : back);
+        x += g.width;
+        if (x >= kSurfaceWidth) break;  // the rest would fall off the surface
+    }
+    cursor.x = 0;
+    cursor.y = y + text_.lineHeight(cursor.points);
+}
+
+void Canvas::line(int x1, int y1, int x2, int y2, Rgb colour) {
+    const Pixel p = toPixel(colour);
+    // Bresenham over long long, so far-off end points cannot overflow.
+    long long x = x1, y = y1;
+    const long long dx = std::llabs(static_cast<long long>(x2) - x1);
+    const long long dy = -std::llabs(static_cast<long long>(y2) - y1);
+    const int sx = x1 < x2 ? 1 : -1;
+    const int sy = y1 < y2 ? 1 : -1;
+    long long err = dx + dy;
+    for (;;) {
+        if (x >= 0 && x < kSurfaceWidth && y >= 0 && y < kSurfaceHeight) plot(static_cast<int>(x), static_cast<int>(y), p);
+        if (x == x2 && y == y2) break;
+        const long long e2 = 2 * err;
+        if (e2 >= dy) { err += dy; x += sx; }
+        if (e2 <= dx) { err += dx; y += sy; }
+    }
+}
+
+void Canvas::move(SpriteKind kind, int k, int left, int top) {
+    if (k < 0 || k > 2) return;
+    places_[spriteSlot(kind, k)] = {left, top};
+}
+
+void Canvas::compose(Frame& out) const {
+    out = surface_;
+    // Pockets first, then balls from 2 down to 0: a ball shows above a pocket,
+    // and the lowest-numbered of the balls waiting in the lane is on top.
+    constexpr std::array<int, 6> order{0, 1, 2, 5, 4, 3};
+    for (int slot : order) {
+        const auto& pic = pictures_[slot];
+        const SpritePlace at = places_[slot];
+        for (int sy = 0; sy < kSpriteSize; ++sy) {
+            const long long y = static_cast<long long>(at.top) + sy;
+            if (y < 0 || y >= kSurfaceHeight) continue;
+            for (int sx = 0; sx < kSpriteSize; ++sx) {
+                const long long x = static_cast<long long>(at.left) + sx;
+                if (x < 0 || x >= kSurfaceWidth) continue;
+                out[y * kSurfaceWidth + x] = pic[sy * kSpriteSize + sx];
+            }
+        }
+    }
+}

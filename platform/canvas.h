@@ -1,0 +1,62 @@
+// Canvas: the window's persistent 94 x 72 drawing surface in memory, its print
+// cursor and six opaque sprites above it.
+//
+// Implements: clear, print (painting its own box in the back colour), lines,
+//   sprite moves, and the composed picture; everything clips to the surface.
+// Does not: open windows, scale, or know any game rule. The window host copies
+//   and zooms compose()'s pixels; the headless driver writes them to PNG.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "platform/sprite.h"
+#include "platform/text_raster.h"
+
+inline constexpr int kSurfaceWidth = 94;
+inline constexpr int kSurfaceHeight = 72;
+
+using Pixel = std::uint32_t;  // 0x00RRGGBB
+using Frame = std::array<Pixel, kSurfaceWidth * kSurfaceHeight>;
+
+constexpr Pixel toPixel(Rgb c) { return (Pixel{c.r} << 16) | (Pixel{c.g} << 8) | Pixel{c.b}; }
+
+struct PrintCursor {
+    int x = 0;
+    int y = 0;
+    Rgb colour{};
+    int points = 8;
+    bool bold = false;
+};
+
+struct SpritePlace {
+    int left = 0;
+    int top = 0;
+};
+
+class Canvas {
+public:
+    Canvas(TextRaster& text, const SpriteSet& sprites);
+
+    PrintCursor cursor;  // set directly, as the game does
+
+    void clear();
+    void print(std::string_view utf8);
+    void line(int x1, int y1, int x2, int y2, Rgb colour);
+    void move(SpriteKind kind, int k, int left, int top);
+
+    SpritePlace place(SpriteKind kind, int k) const { return places_[spriteSlot(kind, k)]; }
+    const Frame& surface() const { return surface_; }
+    void compose(Frame& out) const;
+
+private:
+    void plot(int x, int y, Pixel p) {
+        if (x >= 0 && x < kSurfaceWidth && y >= 0 && y < kSurfaceHeight) surface_[y * kSurfaceWidth + x] = p;
+    }
+
+    TextRaster& text_;
+    Frame surface_{};
+    std::array<std::array<Pixel, kSpriteSize * kSpriteSize>, 6> pictures_{};
+    std::array<SpritePlace, 6> places_{};
+};

@@ -1,0 +1,16 @@
+#include "platform/png_file.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+
+std::string savePng(std::span<const std::uint32_t> pixels, int width, int height, const std::string& path) {
+    if (pixels.size() != static_cast<std::size_t>(width) * height) return "picture has the wrong size";
+    // SDL only reads the pixels here, though its signature takes them mutable.
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(pixels.data()), width, height,
+                                                        32, width * 4, SDL_PIXELFORMAT_RGB888);
+    if (!s) return SDL_GetError();
+    const int rc = IMG_SavePNG(s, path.c_str());
+    SDL_FreeSurface(s);
+    if (rc != 0) return IMG_GetError();
+    return "";
+}
