@@ -107,8 +107,8 @@ TEST_F(CanvasTest, EverythingClipsToTheSurface) {
 }
 
 TEST_F(CanvasTest, SpritesAreOpaqueAboveTextAndLines) {
-    canvas.line(0, 25, 93, 25, kBlue);
     printAt(20, 22, "XXXXXXXX");
+    canvas.line(0, 25, 93, 25, kBlue);
     canvas.move(SpriteKind::inp, 0, 20, 20);
     Frame frame;
     canvas.compose(frame);
