@@ -1,0 +1,72 @@
+// What the game itself costs per tick, per composed frame and per game,
+// on the software canvas (no window): the budget is one 60 ms period a tick.
+#include <benchmark/benchmark.h>
+
+#include "game/design.h"
+#include "game/form1.h"
+#include "platform/canvas_form.h"
+
+namespace {
+
+TextRaster& text() {
+    static TextRaster raster;
+    return raster;
+}
+
+// A game in progress: started, with a ball charging and one in flight.
+struct RunningGame {
+    CanvasForm form{text(), form1Sprites()};
+    GameState state;
+    RunningGame() {
+        Form_Load(state, form);
+        Form_KeyUp(state, form, KeyCode::Up, 0);
+    }
+    void restartIfOver() {
+        if (form.interval == 0) Form_KeyUp(state, form, KeyCode::Up, 0);
+    }
+    // Keeps balls flying: fire every few ticks, as a busy player would.
+    void play(long tick) {
+        if (tick % 8 == 0) Form_KeyDown(state, form, KeyCode::Down, 0);
+        if (tick % 8 == 3) Form_KeyUp(state, form, KeyCode::Down, 0);
+    }
+};
+
+void BM_Tick(benchmark::State& st) {
+    RunningGame game;
+    long tick = 0;
+    for (auto _ : st) {
+        game.restartIfOver();
+        game.play(tick++);
+        Timer1_Timer(game.state, game.form);
+    }
+    st.counters["ticks/s"] = benchmark::Counter(static_cast<double>(st.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_Tick);
+
+void BM_ComposeFrame(benchmark::State& st) {
+    RunningGame game;
+    for (int i = 0; i < 30; ++i) Timer1_Timer(game.state, game.form);
+    Frame frame;
+    for (auto _ : st) {
+        game.form.canvas.compose(frame);
+        benchmark::DoNotOptimize(frame.data());
+    }
+}
+BENCHMARK(BM_ComposeFrame);
+
+void BM_WholeGame(benchmark::State& st) {
+    RunningGame game;
+    for (auto _ : st) {
+        Form_KeyUp(game.state, game.form, KeyCode::Up, 0);
+        for (long tick = 0; game.form.interval != 0; ++tick) {
+            game.play(tick);
+            Timer1_Timer(game.state, game.form);
+        }
+        benchmark::DoNotOptimize(game.state.score);
+    }
+}
+BENCHMARK(BM_WholeGame)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
