@@ -1,0 +1,23 @@
+# `cpack -G DEB`: miravolt_<version>_<arch>.deb, installing under /usr, its
+# library dependencies read off the program by dpkg-shlibdeps.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME miravolt)
+set(CPACK_PACKAGE_VENDOR "The Miravolt developers")
+set(CPACK_PACKAGE_CONTACT "Miravolt developers <miravolt@localhost>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
+# Lines kept under 80 columns, as Debian's tools show them.
+string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
+  "Three coloured pockets slide across a small black playfield. Hold the"
+  "Down arrow to charge a ball and release it to fire; every ball that drops"
+  "into a pocket scores, and a ball in the pocket of its own colour spins"
+  "the bonus reel. A game lasts 61 seconds.")
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+
+include(CPack)
