@@ -9,8 +9,16 @@ std::string savePng(std::span<const std::uint32_t> pixels, int width, int height
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(pixels.data()), width, height,
                                                         32, width * 4, SDL_PIXELFORMAT_RGB888);
     if (!s) return SDL_GetError();
-    const int rc = IMG_SavePNG(s, path.c_str());
+    SDL_RWops* file = SDL_RWFromFile(path.c_str(), "wb");
+    if (!file) {
+        SDL_FreeSurface(s);
+        return SDL_GetError();
+    }
+    const int rc = IMG_SavePNG_RW(s, file, 0);
     SDL_FreeSurface(s);
+    // SDL_image drops failed writes; a full disk only shows when the file is closed.
+    const int closed = SDL_RWclose(file);
     if (rc != 0) return IMG_GetError();
+    if (closed != 0) return SDL_GetError();
     return "";
 }

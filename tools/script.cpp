@@ -111,7 +111,7 @@ struct Session {
             canvas.canvas.compose(frame);
             out.flush();
             if (auto why = savePng(frame, kSurfaceWidth, kSurfaceHeight, std::string(path)); !why.empty())
-                throw BadLine{"frame: cannot write " + printable(path) + ": " + why};
+                throw BadLine{"frame: cannot write " + printable(path) + ": " + printable(why)};
         } else {
             throw BadLine{"unknown command: " + printable(cmd)};
         }
