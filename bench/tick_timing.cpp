@@ -1,0 +1,225 @@
+// How steadily the window host keeps Timer1's 60 ms beat, beside the two
+// usual ways of timing a game: sleeping 60 ms after each tick, and SDL's
+// repeating timer. The three loops run one after the other in one run, so
+// they share the machine's noise, and each runs the real game in a real
+// window and presents the way the host does.
+//
+//   miravolt-bench-ticks [--ticks N]     (needs a display; Xvfb is fine)
+//
+// N defaults to one whole game, 1017 ticks (61.02 s a loop). Lateness is a
+// tick's start against its place on the ideal grid, start + n * 60 ms, so a
+// loop that drifts shows it growing tick after tick.
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "app/game_window.h"
+#include "app/tick_loop.h"
+#include "game/design.h"
+#include "game/form1.h"
+#include "platform/canvas_form.h"
+
+namespace {
+
+using Ms = std::chrono::duration<double, std::milli>;
+
+constexpr long kTicksInAGame = 1017;  // 61 s of game clock at 0.06 s a tick
+
+// A game being played in the window: restarted when its time is over, a ball
+// fired every few ticks, the picture presented only when it changed.
+class PlayedGame {
+public:
+    PlayedGame(GameWindow& window, TextRaster& text) : window_(window), form_(text, form1Sprites()) {
+        Form_Load(state_, form_);
+        Form_KeyUp(state_, form_, KeyCode::Up, 0);
+    }
+
+    void tick() {
+        if (form_.interval == 0) Form_KeyUp(state_, form_, KeyCode::Up, 0);
+        if (ticks_ % 8 == 0) Form_KeyDown(state_, form_, KeyCode::Down, 0);
+        if (ticks_ % 8 == 3) Form_KeyUp(state_, form_, KeyCode::Down, 0);
+        ++ticks_;
+        Timer1_Timer(state_, form_);
+        form_.canvas.compose(next_);
+        if (std::memcmp(next_.data(), shown_.data(), sizeof(Frame)) == 0) return;
+        shown_ = next_;
+        window_.present(shown_);
+    }
+
+private:
+    GameWindow& window_;
+    CanvasForm form_;
+    GameState state_;
+    long ticks_ = 0;
+    Frame shown_{};
+    Frame next_{};
+};
+
+// When each tick of one loop started, and how long its work took.
+struct Record {
+    TickClock::time_point start;
+    TickClock::time_point end;
+    std::vector<TickClock::time_point> ran;
+    std::vector<double> busyMs;
+
+    explicit Record(long ticks) {
+        ran.reserve(ticks);
+        busyMs.reserve(ticks);
+    }
+    void tick(PlayedGame& game, TickClock::time_point at) {
+        ran.push_back(at);
+        game.tick();
+        busyMs.push_back(Ms(TickClock::now() - at).count());
+    }
+};
+
+double percentile(const std::vector<double>& sorted, double p) {
+    const auto i = static_cast<std::size_t>(p * static_cast<double>(sorted.size() - 1) + 0.5);
+    return sorted[std::min(i, sorted.size() - 1)];
+}
+
+void report(const char* name, const Record& r, long ticks) {
+    std::vector<double> late;
+    late.reserve(r.ran.size());
+    for (std::size_t n = 0; n < r.ran.size(); ++n)
+        late.push_back(Ms(r.ran[n] - (r.start + static_cast<long>(n + 1) * kTickPeriod)).count());
+    std::sort(late.begin(), late.end());
+    const double total = Ms(r.end - r.start).count();
+    const double ideal = Ms(ticks * kTickPeriod).count();
+    const double period =
+        r.ran.size() > 1 ? Ms(r.ran.back() - r.ran.front()).count() / static_cast<double>(r.ran.size() - 1) : 0.0;
+    double busy = 0;
+    for (double b : r.busyMs) busy += b;
+    if (late.empty()) {
+        std::printf("%-22s ran no tick\n", name);
+        return;
+    }
+    std::printf("%-22s %5zu %10.3f %+9.2f %9.4f %9.3f %9.3f %9.3f %9.3f\n", name, r.ran.size(), total / 1000.0,
+                total - ideal, period, percentile(late, 0.50), percentile(late, 0.99), late.back(),
+                busy / static_cast<double>(r.busyMs.size()));
+}
+
+// (a) The host's own loop.
+Record ours(GameWindow& window, TextRaster& text, long ticks) {
+    PlayedGame game(window, text);
+    Record r(ticks);
+    r.start = TickClock::now();
+    runTicks(window, ticks, [&](const TickTiming& t) { r.tick(game, t.ran); });
+    r.end = TickClock::now();
+    return r;
+}
+
+// Events still reach the window in the loops that do not wait in SDL's
+// queue; returns false once the window is closed.
+bool drainEvents() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e))
+        if (e.type == SDL_QUIT) return false;
+    return true;
+}
+
+// (b) Sleeping one period after each tick (the first sleep comes before the
+// first tick, so all three loops share one grid).
+Record naiveSleep(GameWindow& window, TextRaster& text, long ticks) {
+    PlayedGame game(window, text);
+    Record r(ticks);
+    r.start = TickClock::now();
+    for (long n = 0; n < ticks; ++n) {
+        std::this_thread::sleep_for(kTickPeriod);
+        if (!drainEvents()) break;
+        r.tick(game, TickClock::now());
+    }
+    r.end = TickClock::now();
+    return r;
+}
+
+Uint32 pushTickEvent(Uint32 interval, void* type) {
+    SDL_Event e{};
+    e.type = *static_cast<Uint32*>(type);
+    SDL_PushEvent(&e);
+    return interval;
+}
+
+// (c) SDL's repeating timer, which pushes an event every period from its own
+// thread. Only this loop starts SDL's timer subsystem.
+Record sdlTimer(GameWindow& window, TextRaster& text, long ticks) {
+    if (SDL_InitSubSystem(SDL_INIT_TIMER) != 0) throw std::runtime_error(SDL_GetError());
+    Uint32 type = SDL_RegisterEvents(1);
+    if (type == static_cast<Uint32>(-1)) throw std::runtime_error("no user event left");
+    PlayedGame game(window, text);
+    Record r(ticks);
+    r.start = TickClock::now();
+    const SDL_TimerID timer = SDL_AddTimer(static_cast<Uint32>(kTickPeriod.count()), pushTickEvent, &type);
+    if (!timer) throw std::runtime_error(SDL_GetError());
+    SDL_Event e;
+    while (static_cast<long>(r.ran.size()) < ticks && SDL_WaitEvent(&e) == 1) {
+        if (e.type == SDL_QUIT) break;
+        if (e.type == type) r.tick(game, TickClock::now());
+    }
+    r.end = TickClock::now();
+    SDL_RemoveTimer(timer);
+    SDL_QuitSubSystem(SDL_INIT_TIMER);
+    return r;
+}
+
+// GameWindow keeps its renderer to itself; the figures name the one they
+// were measured with, found through SDL's list of windows.
+std::string rendererName() {
+    for (Uint32 id = 1; id < 16; ++id) {
+        SDL_Window* w = SDL_GetWindowFromID(id);
+        SDL_Renderer* r = w ? SDL_GetRenderer(w) : nullptr;
+        SDL_RendererInfo info{};
+        if (r && SDL_GetRendererInfo(r, &info) == 0)
+            return std::string(info.name) + (info.flags & SDL_RENDERER_PRESENTVSYNC ? " with vsync" : "");
+    }
+    return "unknown";
+}
+
+bool parseTicks(int argc, char** argv, long& ticks) {
+    if (argc == 1) return true;
+    if (argc != 3 || std::string_view(argv[1]) != "--ticks") return false;
+    const std::string_view n(argv[2]);
+    const auto [end, err] = std::from_chars(n.data(), n.data() + n.size(), ticks);
+    return err == std::errc() && end == n.data() + n.size() && ticks > 0 && ticks <= 1'000'000;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    long ticks = kTicksInAGame;
+    if (!parseTicks(argc, argv, ticks)) {
+        std::fprintf(stderr, "miravolt-bench-ticks: usage: miravolt-bench-ticks [--ticks N] (N from 1 to 1000000)\n");
+        return 2;
+    }
+    try {
+        GameWindow window;
+        TextRaster text;
+        // The host shows its window once the first picture is in it.
+        window.present(Frame{});
+        window.show();
+        std::printf("%ld ticks a loop, ideal %.3f s (period %lld ms), window zoom %d, renderer %s\n", ticks,
+                    Ms(ticks * kTickPeriod).count() / 1000.0, static_cast<long long>(kTickPeriod.count()),
+                    window.zoom(), rendererName().c_str());
+        std::printf("%-22s %5s %10s %9s %9s %9s %9s %9s %9s\n", "loop", "ticks", "total s", "vs ideal", "period",
+                    "late p50", "late p99", "late max", "busy");
+        std::printf("%-22s %5s %10s %9s %9s %9s %9s %9s %9s\n", "", "", "", "ms", "ms", "ms", "ms", "ms", "ms");
+        std::fflush(stdout);
+        report("ours (runTicks)", ours(window, text, ticks), ticks);
+        std::fflush(stdout);
+        report("sleep 60 ms after tick", naiveSleep(window, text, ticks), ticks);
+        std::fflush(stdout);
+        report("SDL_AddTimer 60 ms", sdlTimer(window, text, ticks), ticks);
+        return 0;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "miravolt-bench-ticks: %s\n", e.what());
+        return 1;
+    }
+}
