@@ -1,0 +1,60 @@
+// The host's one loop (see tick_loop.h).
+#include "app/tick_loop.h"
+
+#include <SDL2/SDL_error.h>
+
+#include <stdexcept>
+#include <string>
+#include <thread>
+
+namespace {
+
+using std::chrono::milliseconds;
+
+// Waits for the next event, or until `deadline` when there is one. Returns
+// true with an event in `event`, false once the deadline has come.
+bool waitEventUntil(SDL_Event& event, const std::optional<TickClock::time_point>& deadline) {
+    if (!deadline) {
+        if (SDL_WaitEvent(&event) != 1) throw std::runtime_error(std::string("cannot wait for events: ") + SDL_GetError());
+        return true;
+    }
+    for (;;) {
+        const auto left = std::chrono::floor<milliseconds>(*deadline - TickClock::now());
+        if (left < milliseconds(1)) break;
+        // SDL counts whole milliseconds and may return early; loop until
+        // less than one is left.
+        if (SDL_WaitEventTimeout(&event, static_cast<int>(left.count())) == 1) return true;
+    }
+    // The last fraction of a millisecond, precisely.
+    std::this_thread::sleep_until(*deadline);
+    return false;
+}
+
+}  // namespace
+
+long runTickLoop(const TickLoop& loop) {
+    TickGrid grid;
+    followTimer(grid, loop.timerRunning(), TickClock::now());
+    long ticks = 0;
+    for (;;) {
+        SDL_Event event;
+        if (waitEventUntil(event, grid.due)) {
+            if (!loop.event(event)) return ticks;
+        } else {
+            const TickTiming timing{*grid.due, TickClock::now()};
+            tickFired(grid, timing.ran);
+            loop.tick(timing);
+            ++ticks;
+            if (loop.tickLimit > 0 && ticks >= loop.tickLimit) return ticks;
+        }
+        followTimer(grid, loop.timerRunning(), TickClock::now());
+    }
+}
+
+long runTicks(GameWindow&, long count, const std::function<void(const TickTiming&)>& onTick) {
+    if (count <= 0) return 0;
+    return runTickLoop({.timerRunning = [] { return true; },
+                        .tick = onTick,
+                        .event = [](const SDL_Event& e) { return e.type != SDL_QUIT; },
+                        .tickLimit = count});
+}

@@ -1,0 +1,84 @@
+// The window host: Form1 in a real window (see window_host.h).
+#include "app/window_host.h"
+
+#include <cstring>
+
+#include "app/game_window.h"
+#include "app/tick_loop.h"
+#include "game/design.h"
+#include "game/form1.h"
+#include "platform/canvas_form.h"
+#include "platform/key_codes.h"
+
+namespace {
+
+// The picture on the screen, kept so that unchanged frames are not presented.
+struct Screen {
+    GameWindow& window;
+    const Canvas& canvas;
+    Frame shown{};
+    Frame next{};
+
+    // After every handler: most key presses and many ticks change nothing.
+    void update() {
+        canvas.compose(next);
+        if (std::memcmp(next.data(), shown.data(), sizeof(Frame)) == 0) return;
+        shown = next;
+        window.present(shown);
+    }
+    // The window was uncovered, shown or lost its pixels.
+    void repaint() {
+        canvas.compose(shown);
+        window.present(shown);
+    }
+};
+
+bool needsRepaint(const SDL_WindowEvent& w) {
+    return w.event == SDL_WINDOWEVENT_EXPOSED || w.event == SDL_WINDOWEVENT_SHOWN ||
+           w.event == SDL_WINDOWEVENT_RESTORED || w.event == SDL_WINDOWEVENT_SIZE_CHANGED;
+}
+
+}  // namespace
+
+int runMiravolt() {
+    GameWindow window;
+    TextRaster text;
+    CanvasForm form(text, form1Sprites());
+    GameState state;
+    Screen screen{window, form.canvas};
+
+    Form_Load(state, form);
+    screen.repaint();
+    window.show();
+
+    runTickLoop({.timerRunning = [&] { return form.interval != 0; },
+                 .tick =
+                     [&](const TickTiming&) {
+                         Timer1_Timer(state, form);
+                         screen.update();
+                     },
+                 .event = [&](const SDL_Event& e) {
+                     switch (e.type) {
+                     case SDL_QUIT: return false;
+                     case SDL_KEYDOWN:
+                         Form_KeyDown(state, form, virtualKeyFor(e.key.keysym.sym), shiftMaskFor(e.key.keysym.mod));
+                         screen.update();
+                         break;
+                     case SDL_KEYUP:
+                         Form_KeyUp(state, form, virtualKeyFor(e.key.keysym.sym), shiftMaskFor(e.key.keysym.mod));
+                         screen.update();
+                         break;
+                     case SDL_WINDOWEVENT:
+                         if (needsRepaint(e.window)) screen.repaint();
+                         break;
+                     case SDL_RENDER_DEVICE_RESET:
+                         window.remakeTexture();
+                         screen.repaint();
+                         break;
+                     case SDL_RENDER_TARGETS_RESET: screen.repaint(); break;
+                     default: break;
+                     }
+                     return true;
+                 }});
+    return 0;
+}

@@ -1,0 +1,32 @@
+// TickGrid: when Timer1's next tick is due.
+//
+// Implements: a steady 60 ms grid (each deadline is the previous one plus a
+//   period, so a tick that runs late does not push the later ones back); the
+//   grid starts one period after the timer starts, is kept when the game sets
+//   a non-zero interval again while ticks run, and restarts from "now" after
+//   a stall of more than kMaxCatchUp periods instead of firing a burst.
+// Does not: read the clock, wait, or call the game. The window host's loop
+//   (app/tick_loop.cpp) passes the time in, so tests can use a fake clock.
+#pragma once
+
+#include <chrono>
+#include <optional>
+
+using TickClock = std::chrono::steady_clock;
+
+inline constexpr std::chrono::milliseconds kTickPeriod{60};  // the game counts 0.06 s a tick
+inline constexpr int kMaxCatchUp = 3;  // periods a late tick may still catch up
+
+struct TickGrid {
+    std::optional<TickClock::time_point> due;  // next deadline; empty while stopped
+};
+
+// The loop calls this after every handler, with whether Timer1 runs
+// (interval != 0): a start puts the first tick one period from now, a stop
+// empties the grid, anything else leaves it alone.
+void followTimer(TickGrid& grid, bool running, TickClock::time_point now);
+
+// The loop calls this when a tick runs at `now` (never before grid.due):
+// the next deadline is one period later on the grid, or one period from now
+// when the tick was more than kMaxCatchUp periods late.
+void tickFired(TickGrid& grid, TickClock::time_point now);
