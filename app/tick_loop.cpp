@@ -5,7 +5,6 @@
 
 #include <stdexcept>
 #include <string>
-#include <thread>
 
 namespace {
 
@@ -13,21 +12,21 @@ using std::chrono::milliseconds;
 
 // Waits for the next event, or until `deadline` when there is one. Returns
 // true with an event in `event`, false once the deadline has come.
+//
+// SDL waits in whole milliseconds. Rounding the wait to the nearest one puts
+// a tick within half a millisecond of its deadline, early or late, with a
+// single wake-up; finishing the fraction with a sleep would cost a second.
 bool waitEventUntil(SDL_Event& event, const std::optional<TickClock::time_point>& deadline) {
     if (!deadline) {
         if (SDL_WaitEvent(&event) != 1) throw std::runtime_error(std::string("cannot wait for events: ") + SDL_GetError());
         return true;
     }
     for (;;) {
-        const auto left = std::chrono::floor<milliseconds>(*deadline - TickClock::now());
-        if (left < milliseconds(1)) break;
-        // SDL counts whole milliseconds and may return early; loop until
-        // less than one is left.
+        const auto left = std::chrono::round<milliseconds>(*deadline - TickClock::now());
+        if (left < milliseconds(1)) return false;
+        // SDL may return a little before the time is up; then wait again.
         if (SDL_WaitEventTimeout(&event, static_cast<int>(left.count())) == 1) return true;
     }
-    // The last fraction of a millisecond, precisely.
-    std::this_thread::sleep_until(*deadline);
-    return false;
 }
 
 }  // namespace

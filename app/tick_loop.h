@@ -2,8 +2,9 @@
 // Timer1's next tick is due, and hands either to its handlers.
 //
 // Implements: the wait (no timeout at all while the timer is stopped, so an
-//   idle game costs no CPU and no wake-ups; otherwise SDL's millisecond wait
-//   for the whole milliseconds and a precise sleep for the rest), the 60 ms
+//   idle game costs no CPU and no wake-ups; otherwise one millisecond wait
+//   per tick, rounded so a tick runs within half a millisecond of its
+//   deadline), the 60 ms
 //   tick grid (platform/tick_grid.h), and runTicks for benches.
 // Does not: know the game or draw; the handlers do. Needs SDL's video
 //   subsystem and an open window (GameWindow): without a window SDL's wait
