@@ -1,0 +1,80 @@
+"""How the program ends: closing the window and SIGTERM end it at once with
+status 0, on the title screen and during a game; without a display it
+fails at once with status 1 and one line on stderr."""
+
+import os
+import signal
+import subprocess
+import sys
+import time
+
+import xsession as xs
+
+WITHIN = 1.0  # seconds from the request to the end of the program
+
+
+def close_window(s):
+    s.request_close()  # as a window manager asks when the close button is clicked
+
+
+def terminate(s):
+    s.game.send_signal(signal.SIGTERM)
+
+
+def ends_cleanly(args, ask, during_game):
+    def run():
+        with xs.Session(args, leak_check=False) as s:
+            if during_game:
+                s.key("Up")
+                s.poll("game running", lambda sh: xs.sprite_positions(sh.game, xs.POCKETS[0]), within=3)
+            start = time.monotonic()
+            ask(s)
+            status = s.wait_exit(within=WITHIN)
+            took = time.monotonic() - start
+            lines = xs.own_stderr(s.game_stderr(), args.miravolt)
+            xs.check(status == 0 and not lines, f"status {status}; stderr: {lines}")
+            print(f"  ended in {took:.2f} s")
+    return run
+
+
+def fails_without_display(args, display):
+    def run():
+        env = xs.game_environment(display)
+        with subprocess.Popen([args.miravolt], env=env, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                              stderr=subprocess.PIPE, start_new_session=True) as game:
+            try:
+                out, err = game.communicate(timeout=5)
+            except subprocess.TimeoutExpired:
+                os.killpg(game.pid, signal.SIGKILL)
+                game.communicate()
+                raise xs.Failure("still running 5 s later: it found a video driver that shows nothing?") from None
+        lines = xs.own_stderr(err.decode(errors="replace"), args.miravolt)
+        xs.check(game.returncode == 1, f"status {game.returncode}, not 1; stderr: {lines}")
+        xs.check(len(lines) == 1 and lines[0].startswith("miravolt: cannot open a window: "),
+                 f"stderr is not one 'miravolt: cannot open a window: ...' line: {lines}")
+        xs.check(not out, f"stdout is not empty: {out!r}")
+    return run
+
+
+def absent_display():
+    """A display number no X server on this machine answers to."""
+    for n in range(999, 900, -1):
+        if not os.path.exists(f"/tmp/.X11-unix/X{n}") and not os.path.exists(f"/tmp/.X{n}-lock"):
+            return f":{n}"
+    raise xs.Failure("no free display number from :999 down")
+
+
+def main():
+    args = xs.arguments(__doc__)
+    return xs.run_checks([
+        ("close on the title screen", ends_cleanly(args, close_window, during_game=False)),
+        ("close during a game", ends_cleanly(args, close_window, during_game=True)),
+        ("SIGTERM on the title screen", ends_cleanly(args, terminate, during_game=False)),
+        ("SIGTERM during a game", ends_cleanly(args, terminate, during_game=True)),
+        ("no DISPLAY", fails_without_display(args, None)),
+        ("DISPLAY naming no server", fails_without_display(args, absent_display())),
+    ])
+
+
+if __name__ == "__main__":
+    sys.exit(main())

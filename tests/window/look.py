@@ -1,0 +1,77 @@
+"""The window as it first shows: caption, size, place, icon and the title
+screen, pixel for pixel."""
+
+import os
+import sys
+
+import xsession as xs
+
+
+def expected_icon():
+    """The window icon of the game's design, as 0xAARRGGBB: green on opaque
+    black, the ball with its top-left corner at (11, 6), the pocket's rows 2
+    to 9 placed as if its corner were at (15, 20), and six sparkles."""
+    green, black = 0xFF00FF00, 0xFF000000
+    icon = [black] * (32 * 32)
+
+    def paint(rows, left, top, first_row=0):
+        for dy, row in enumerate(rows):
+            if dy < first_row:
+                continue
+            for dx, c in enumerate(row):
+                if c == "X":
+                    icon[(top + dy) * 32 + left + dx] = green
+
+    paint(xs.BALL_ROWS_PICTURE, 11, 6)
+    paint(xs.POCKET_ROWS_PICTURE, 15, 20, first_row=2)
+    for x, y in [(12, 1), (17, 1), (12, 2), (18, 3), (13, 4), (18, 4)]:
+        icon[y * 32 + x] = green
+    return icon
+
+
+def check_design(s):
+    name = s.xdotool("getwindowname", str(s.window)).strip()
+    xs.check(name == "Miravolt", f"caption is {name!r}")
+
+    zoom = xs.zoom_rule(xs.SCREEN_W, xs.SCREEN_H)
+    geometry = dict(line.split("=") for line in s.xdotool("getwindowgeometry", "--shell", str(s.window)).split())
+    w, h, x, y = (int(geometry[k]) for k in ("WIDTH", "HEIGHT", "X", "Y"))
+    xs.check((w, h) == (xs.FORM_W * zoom, xs.FORM_H * zoom),
+             f"window is {w}x{h}, not 94x72 times the zoom {zoom} ({xs.FORM_W * zoom}x{xs.FORM_H * zoom})")
+    # Centred: an odd remainder may go either way.
+    xs.check(abs(2 * x + w - xs.SCREEN_W) <= 1 and abs(2 * y + h - xs.SCREEN_H) <= 1,
+             f"window at ({x}, {y}) is not centred on the {xs.SCREEN_W}x{xs.SCREEN_H} screen")
+    # The user cannot resize it: the smallest and largest sizes it asks for are its own.
+    hints = s.run(["xprop", "-id", str(s.window), "WM_NORMAL_HINTS"])
+    for kind in ("minimum", "maximum"):
+        xs.check(f"{kind} size: {w} by {h}" in hints, f"no fixed {kind} size in {hints!r}")
+    print(f"  zoom {zoom}: window {w}x{h} at ({x}, {y})")
+
+    raw = s.run(["xprop", "-id", str(s.window), "-notype", "32c", "_NET_WM_ICON"])
+    xs.check("=" in raw, f"no icon: {raw!r}")
+    values = [int(v) for v in raw.split("=", 1)[1].replace(",", " ").split()]
+    xs.check(values[:2] == [32, 32], f"icon is {values[:2]}, not 32x32")
+    pixels = values[2:2 + 32 * 32]
+    want = expected_icon()
+    wrong = [(i % 32, i // 32, hex(p)) for i, (p, q) in enumerate(zip(pixels, want)) if p != q]
+    xs.check(len(pixels) == 32 * 32 and not wrong, f"icon differs at {len(wrong)} pixels, first {wrong[:3]}")
+
+
+def check_title(s):
+    args = s.args
+    golden = xs.read_png(os.path.join(args.golden, "title.png"))
+    zoom = xs.zoom_rule(xs.SCREEN_W, xs.SCREEN_H)
+    want = golden.scaled(zoom)
+    # The first picture may still be on its way to the screen.
+    try:
+        s.poll("title screen", lambda shot: shot.full.differing(want)[0] == 0, within=10)
+    except xs.Failure:
+        count, first = s.game_picture().full.differing(want)
+        want.save_ppm(os.path.join(args.out, "title_expected.ppm"))
+        raise xs.Failure(f"title screen differs from the golden frame scaled {zoom} times at {count} "
+                         f"pixels; first at {first[:2]}: {first[2]} instead of {first[3]}") from None
+
+
+if __name__ == "__main__":
+    sys.exit(xs.main(__doc__, [("caption, size, place and icon", lambda s, status: check_design(s)),
+                               ("title screen", lambda s, status: check_title(s))]))
