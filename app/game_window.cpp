@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/tick_loop.h"
 #include "game/design.h"
 #include "platform/zoom.h"
 
@@ -100,6 +101,8 @@ void GameWindow::remakeTexture() {
 }
 
 void GameWindow::show() { SDL_ShowWindow(window_); }
+
+int GameWindow::displaySocket() const { return displaySocketOf(window_); }
 
 void GameWindow::present(const Frame& frame) {
     SDL_UpdateTexture(texture_, nullptr, frame.data(), kSurfaceWidth * static_cast<int>(sizeof(Pixel)));

@@ -39,6 +39,11 @@ public:
 
     int zoom() const { return zoom_; }
 
+    // Called by the host before its loop starts: the socket of the X server
+    // connection, so the loop can wait on it to the microsecond; -1 when the
+    // window is not on X11 (the loop then waits through SDL).
+    int displaySocket() const;
+
 private:
     void open();
     void close();

@@ -2,6 +2,10 @@
 #include "app/tick_loop.h"
 
 #include <SDL2/SDL_error.h>
+#include <SDL2/SDL_syswm.h>
+#include <poll.h>
+
+#include <ctime>
 
 #include <stdexcept>
 #include <string>
@@ -10,26 +14,51 @@ namespace {
 
 using std::chrono::milliseconds;
 
-// Waits for the next event, or until `deadline` when there is one. Returns
-// true with an event in `event`, false once the deadline has come.
-//
-// SDL waits in whole milliseconds. Rounding the wait to the nearest one puts
-// a tick within half a millisecond of its deadline, early or late, with a
-// single wake-up; finishing the fraction with a sleep would cost a second.
-bool waitEventUntil(SDL_Event& event, const std::optional<TickClock::time_point>& deadline) {
-    if (!deadline) {
-        if (SDL_WaitEvent(&event) != 1) throw std::runtime_error(std::string("cannot wait for events: ") + SDL_GetError());
-        return true;
-    }
+// Through SDL alone: it waits in whole milliseconds, so rounding to the
+// nearest one keeps a tick within a millisecond or so of its deadline.
+bool waitThroughSdl(SDL_Event& event, TickClock::time_point deadline) {
     for (;;) {
-        const auto left = std::chrono::round<milliseconds>(*deadline - TickClock::now());
+        const auto left = std::chrono::round<milliseconds>(deadline - TickClock::now());
         if (left < milliseconds(1)) return false;
         // SDL may return a little before the time is up; then wait again.
         if (SDL_WaitEventTimeout(&event, static_cast<int>(left.count())) == 1) return true;
     }
 }
 
+// On the display's socket: SDL's queue is drained first (events that arrived
+// while a frame was presented wait there, not on the socket), then one
+// precise sleep until data arrives, a signal comes or the tick is due. So a
+// tick costs a single wake-up and starts within microseconds of its deadline.
+bool waitOnSocket(SDL_Event& event, TickClock::time_point deadline, int socket) {
+    for (;;) {
+        if (SDL_PollEvent(&event) == 1) return true;
+        const auto left = deadline - TickClock::now();
+        if (left <= TickClock::duration::zero()) return false;
+        const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(left).count();
+        const timespec timeout{static_cast<time_t>(ns / 1'000'000'000), static_cast<long>(ns % 1'000'000'000)};
+        pollfd fd{socket, POLLIN, 0};
+        ppoll(&fd, 1, &timeout, nullptr);  // readable, timed out or a signal: look again
+    }
+}
+
+// Waits for the next event, or until `deadline` when there is one. Returns
+// true with an event in `event`, false once the deadline has come.
+bool waitEventUntil(SDL_Event& event, const std::optional<TickClock::time_point>& deadline, int socket) {
+    if (!deadline) {
+        if (SDL_WaitEvent(&event) != 1) throw std::runtime_error(std::string("cannot wait for events: ") + SDL_GetError());
+        return true;
+    }
+    return socket >= 0 ? waitOnSocket(event, *deadline, socket) : waitThroughSdl(event, *deadline);
+}
+
 }  // namespace
+
+int displaySocketOf(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return -1;
+    return ConnectionNumber(info.info.x11.display);
+}
 
 long runTickLoop(const TickLoop& loop) {
     TickGrid grid;
@@ -37,7 +66,7 @@ long runTickLoop(const TickLoop& loop) {
     long ticks = 0;
     for (;;) {
         SDL_Event event;
-        if (waitEventUntil(event, grid.due)) {
+        if (waitEventUntil(event, grid.due, loop.displaySocket)) {
             if (!loop.event(event)) return ticks;
         } else {
             const TickTiming timing{*grid.due, TickClock::now()};
@@ -50,10 +79,11 @@ long runTickLoop(const TickLoop& loop) {
     }
 }
 
-long runTicks(GameWindow&, long count, const std::function<void(const TickTiming&)>& onTick) {
+long runTicks(GameWindow& window, long count, const std::function<void(const TickTiming&)>& onTick) {
     if (count <= 0) return 0;
     return runTickLoop({.timerRunning = [] { return true; },
                         .tick = onTick,
                         .event = [](const SDL_Event& e) { return e.type != SDL_QUIT; },
-                        .tickLimit = count});
+                        .tickLimit = count,
+                        .displaySocket = window.displaySocket()});
 }

@@ -2,9 +2,9 @@
 // Timer1's next tick is due, and hands either to its handlers.
 //
 // Implements: the wait (no timeout at all while the timer is stopped, so an
-//   idle game costs no CPU and no wake-ups; otherwise one millisecond wait
-//   per tick, rounded so a tick runs within half a millisecond of its
-//   deadline), the 60 ms
+//   idle game costs no CPU and no wake-ups; otherwise one wake-up per tick,
+//   on the display's socket to the microsecond where there is one, else
+//   through SDL's millisecond wait), the 60 ms
 //   tick grid (platform/tick_grid.h), and runTicks for benches.
 // Does not: know the game or draw; the handlers do. Needs SDL's video
 //   subsystem and an open window (GameWindow): without a window SDL's wait
@@ -12,6 +12,7 @@
 #pragma once
 
 #include <SDL2/SDL_events.h>
+#include <SDL2/SDL_video.h>
 
 #include <functional>
 
@@ -33,7 +34,13 @@ struct TickLoop {
     std::function<bool(const SDL_Event&)> event;
     // The loop also ends after this many ticks; 0 for no limit.
     long tickLimit = 0;
+    // GameWindow::displaySocket(), or -1 to wait through SDL alone.
+    int displaySocket = -1;
 };
+
+// Called by hosts before their loop starts: the socket of the X server
+// connection that `window` is on, or -1 when it is not on X11.
+int displaySocketOf(SDL_Window* window);
 
 // Called by the window host once the window shows (runMiravolt), and by
 // runTicks. Returns the number of ticks run.

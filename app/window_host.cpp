@@ -79,6 +79,7 @@ int runMiravolt() {
                      default: break;
                      }
                      return true;
-                 }});
+                 },
+                 .displaySocket = window.displaySocket()});
     return 0;
 }

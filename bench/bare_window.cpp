@@ -106,6 +106,7 @@ int main(int argc, char** argv) {
                      [&](const TickTiming&) {
                          if (draws) bare.step();
                      },
-                 .event = [&](const SDL_Event& e) { return bare.event(e); }});
+                 .event = [&](const SDL_Event& e) { return bare.event(e); },
+                 .displaySocket = displaySocketOf(bare.window)});
     return 0;
 }

@@ -26,8 +26,8 @@ struct TickGrid {
 // empties the grid, anything else leaves it alone.
 void followTimer(TickGrid& grid, bool running, TickClock::time_point now);
 
-// The loop calls this when a tick runs at `now` (at most half a millisecond
-// before grid.due, as the wait rounds to whole milliseconds):
+// The loop calls this when a tick runs at `now` (never much before grid.due;
+// a wait through SDL, in whole milliseconds, may end half a millisecond early):
 // the next deadline is one period later on the grid, or one period from now
 // when the tick was more than kMaxCatchUp periods late.
 void tickFired(TickGrid& grid, TickClock::time_point now);
