@@ -41,11 +41,11 @@ void initVideo() {
 
 void setIcon(SDL_Window* window) {
     const IconPicture icon = windowIcon();
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 32, 32, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kIconSize, kIconSize, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!surface) return;  // a window without its icon still plays
-    for (int y = 0; y < 32; ++y) {
+    for (int y = 0; y < kIconSize; ++y) {
         auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
-        for (int x = 0; x < 32; ++x) row[x] = 0xFF000000u | toPixel(icon[y * 32 + x]);
+        for (int x = 0; x < kIconSize; ++x) row[x] = 0xFF000000u | toPixel(icon[y * kIconSize + x]);
     }
     SDL_SetWindowIcon(window, surface);
     SDL_FreeSurface(surface);
@@ -70,7 +70,7 @@ void GameWindow::open() {
     if (SDL_GetDesktopDisplayMode(0, &mode) == 0) zoom_ = zoomFor(mode.w, mode.h);
     const std::string caption(kCaption);
     window_ = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               kFormWidth * zoom_, kFormHeight * zoom_, SDL_WINDOW_HIDDEN);
+                               kSurfaceWidth * zoom_, kSurfaceHeight * zoom_, SDL_WINDOW_HIDDEN);
     if (!window_) noWindow();
     setIcon(window_);
 

@@ -1,9 +1,8 @@
 // The window host: Form1 in a real window (see window_host.h).
 #include "app/window_host.h"
 
-#include <cstring>
-
 #include "app/game_window.h"
+#include "app/screen.h"
 #include "app/tick_loop.h"
 #include "game/design.h"
 #include "game/form1.h"
@@ -11,27 +10,6 @@
 #include "platform/key_codes.h"
 
 namespace {
-
-// The picture on the screen, kept so that unchanged frames are not presented.
-struct Screen {
-    GameWindow& window;
-    const Canvas& canvas;
-    Frame shown{};
-    Frame next{};
-
-    // After every handler: most key presses and many ticks change nothing.
-    void update() {
-        canvas.compose(next);
-        if (std::memcmp(next.data(), shown.data(), sizeof(Frame)) == 0) return;
-        shown = next;
-        window.present(shown);
-    }
-    // The window was uncovered, shown or lost its pixels.
-    void repaint() {
-        canvas.compose(shown);
-        window.present(shown);
-    }
-};
 
 bool needsRepaint(const SDL_WindowEvent& w) {
     return w.event == SDL_WINDOWEVENT_EXPOSED || w.event == SDL_WINDOWEVENT_SHOWN ||

@@ -2,9 +2,7 @@
 // on the software canvas (no window): the budget is one 60 ms period a tick.
 #include <benchmark/benchmark.h>
 
-#include "game/design.h"
-#include "game/form1.h"
-#include "platform/canvas_form.h"
+#include "bench/busy_game.h"
 
 namespace {
 
@@ -13,26 +11,8 @@ TextRaster& text() {
     return raster;
 }
 
-// A game in progress: started, with a ball charging and one in flight.
-struct RunningGame {
-    CanvasForm form{text(), form1Sprites()};
-    GameState state;
-    RunningGame() {
-        Form_Load(state, form);
-        Form_KeyUp(state, form, KeyCode::Up, 0);
-    }
-    void restartIfOver() {
-        if (form.interval == 0) Form_KeyUp(state, form, KeyCode::Up, 0);
-    }
-    // Keeps balls flying: fire every few ticks, as a busy player would.
-    void play(long tick) {
-        if (tick % 8 == 0) Form_KeyDown(state, form, KeyCode::Down, 0);
-        if (tick % 8 == 3) Form_KeyUp(state, form, KeyCode::Down, 0);
-    }
-};
-
 void BM_Tick(benchmark::State& st) {
-    RunningGame game;
+    BusyGame game(text());
     long tick = 0;
     for (auto _ : st) {
         game.restartIfOver();
@@ -44,7 +24,7 @@ void BM_Tick(benchmark::State& st) {
 BENCHMARK(BM_Tick);
 
 void BM_ComposeFrame(benchmark::State& st) {
-    RunningGame game;
+    BusyGame game(text());
     for (int i = 0; i < 30; ++i) Timer1_Timer(game.state, game.form);
     Frame frame;
     for (auto _ : st) {
@@ -55,7 +35,7 @@ void BM_ComposeFrame(benchmark::State& st) {
 BENCHMARK(BM_ComposeFrame);
 
 void BM_WholeGame(benchmark::State& st) {
-    RunningGame game;
+    BusyGame game(text());
     for (auto _ : st) {
         Form_KeyUp(game.state, game.form, KeyCode::Up, 0);
         for (long tick = 0; game.form.interval != 0; ++tick) {

@@ -14,7 +14,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
-#include <cstring>
 #include <exception>
 #include <string>
 #include <string_view>
@@ -22,10 +21,9 @@
 #include <vector>
 
 #include "app/game_window.h"
+#include "app/screen.h"
 #include "app/tick_loop.h"
-#include "game/design.h"
-#include "game/form1.h"
-#include "platform/canvas_form.h"
+#include "bench/busy_game.h"
 
 namespace {
 
@@ -37,30 +35,19 @@ constexpr long kTicksInAGame = 1017;  // 61 s of game clock at 0.06 s a tick
 // fired every few ticks, the picture presented only when it changed.
 class PlayedGame {
 public:
-    PlayedGame(GameWindow& window, TextRaster& text) : window_(window), form_(text, form1Sprites()) {
-        Form_Load(state_, form_);
-        Form_KeyUp(state_, form_, KeyCode::Up, 0);
-    }
+    PlayedGame(GameWindow& window, TextRaster& text) : game_(text), screen_{window, game_.form.canvas} {}
 
     void tick() {
-        if (form_.interval == 0) Form_KeyUp(state_, form_, KeyCode::Up, 0);
-        if (ticks_ % 8 == 0) Form_KeyDown(state_, form_, KeyCode::Down, 0);
-        if (ticks_ % 8 == 3) Form_KeyUp(state_, form_, KeyCode::Down, 0);
-        ++ticks_;
-        Timer1_Timer(state_, form_);
-        form_.canvas.compose(next_);
-        if (std::memcmp(next_.data(), shown_.data(), sizeof(Frame)) == 0) return;
-        shown_ = next_;
-        window_.present(shown_);
+        game_.restartIfOver();
+        game_.play(ticks_++);
+        Timer1_Timer(game_.state, game_.form);
+        screen_.update();
     }
 
 private:
-    GameWindow& window_;
-    CanvasForm form_;
-    GameState state_;
+    BusyGame game_;
+    Screen screen_;
     long ticks_ = 0;
-    Frame shown_{};
-    Frame next_{};
 };
 
 // When each tick of one loop started, and how long its work took.

@@ -10,28 +10,22 @@
 #include <string>
 #include <string_view>
 #include <system_error>
-#include <tuple>
 #include <vector>
 
 #include "game/design.h"
+#include "platform/canvas.h"
 #include "platform/png_file.h"
 
 namespace {
 namespace fs = std::filesystem;
 
-constexpr int kSide = 32;
-static_assert(std::tuple_size_v<IconPicture> == kSide * kSide);
-
 // Nearest neighbour: output pixel (x, y) takes icon pixel (x / factor, y / factor).
 std::vector<std::uint32_t> enlarge(const IconPicture& icon, int factor) {
-    const int side = kSide * factor;
+    const int side = kIconSize * factor;
     std::vector<std::uint32_t> out(static_cast<std::size_t>(side) * side);
     for (int y = 0; y < side; ++y)
-        for (int x = 0; x < side; ++x) {
-            const Rgb c = icon[(y / factor) * kSide + x / factor];
-            out[static_cast<std::size_t>(y) * side + x] =
-                std::uint32_t{c.r} << 16 | std::uint32_t{c.g} << 8 | std::uint32_t{c.b};
-        }
+        for (int x = 0; x < side; ++x)
+            out[static_cast<std::size_t>(y) * side + x] = toPixel(icon[(y / factor) * kIconSize + x / factor]);
     return out;
 }
 
@@ -39,9 +33,9 @@ std::vector<std::uint32_t> enlarge(const IconPicture& icon, int factor) {
 std::optional<int> factorOf(std::string_view size) {
     int side = 0;
     const auto [end, ec] = std::from_chars(size.data(), size.data() + size.size(), side);
-    if (ec != std::errc{} || end != size.data() + size.size() || side % kSide != 0) return std::nullopt;
-    if (side < kSide || side > kSide * kSide) return std::nullopt;
-    return side / kSide;
+    if (ec != std::errc{} || end != size.data() + size.size() || side % kIconSize != 0) return std::nullopt;
+    if (side < kIconSize || side > kIconSize * kIconSize) return std::nullopt;
+    return side / kIconSize;
 }
 }  // namespace
 
@@ -62,7 +56,7 @@ int main(int argc, char** argv) {
     }
     const IconPicture icon = windowIcon();
     for (int factor : factors) {
-        const int side = kSide * factor;
+        const int side = kIconSize * factor;
         const fs::path dir = fs::path(argv[1]) / std::to_string(side);
         std::error_code ec;
         fs::create_directories(dir, ec);
