@@ -4,18 +4,32 @@
 #include <string>
 #include <string_view>
 
+#include "app/display_watch.h"
+#include "app/letterbox.h"
 #include "app/tick_loop.h"
 #include "game/design.h"
 #include "platform/zoom.h"
 
 namespace {
 
-[[noreturn]] void noWindow() { throw NoWindow(SDL_GetError()); }
+[[noreturn]] void noWindow() { throw NoWindow(std::string("cannot open a window: ") + SDL_GetError()); }
+
+[[noreturn]] void cannotDraw() { throw std::runtime_error(std::string("cannot draw in the window: ") + SDL_GetError()); }
 
 // SDL's drivers that draw on no screen at all: picked on their own they would
 // run the game where nobody sees it, waiting by polling.
 bool showsNothing(std::string_view driver) {
     return driver == "offscreen" || driver == "dummy" || driver == "evdev";
+}
+
+// The two variables that name a display, and what became of each.
+std::string noDisplayFound() {
+    const auto named = [](const char* name) {
+        const char* value = SDL_getenv(name);
+        if (!value || !*value) return std::string(name) + " is not set";
+        return std::string(name) + " is \"" + value + "\" but no display answers there";
+    };
+    return "no display found: " + named("DISPLAY") + ", and " + named("WAYLAND_DISPLAY");
 }
 
 // Starts SDL's video on the first driver that reaches a real display. A
@@ -25,7 +39,6 @@ void initVideo() {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) noWindow();
         return;
     }
-    std::string reasons;
     for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
         const std::string_view driver = SDL_GetVideoDriver(i);
         if (showsNothing(driver)) continue;
@@ -34,9 +47,10 @@ void initVideo() {
         if (driver == "wayland" && !SDL_getenv("WAYLAND_DISPLAY")) continue;
         SDL_SetHint(SDL_HINT_VIDEODRIVER, std::string(driver).c_str());
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return;
-        reasons += (reasons.empty() ? "" : "; ") + std::string(SDL_GetError());
     }
-    throw NoWindow(reasons.empty() ? "no display driver" : reasons);
+    // SDL's own reasons say no more than that (its console driver's is
+    // "KMSDRM not available" on any desktop machine).
+    throw NoWindow(noDisplayFound());
 }
 
 void setIcon(SDL_Window* window) {
@@ -73,7 +87,11 @@ void GameWindow::open() {
                                kSurfaceWidth * zoom_, kSurfaceHeight * zoom_, SDL_WINDOW_HIDDEN);
     if (!window_) noWindow();
     setIcon(window_);
+    watchDisplay(window_);
 
+    // A renderer named in SDL_RENDER_DRIVER is SDL's business: OpenGL, say,
+    // on a machine that has a GPU for it.
+    if (!SDL_getenv("SDL_RENDER_DRIVER") && openSurface()) return;
     // Whole canvas pixels, never smoothed.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
@@ -82,7 +100,23 @@ void GameWindow::open() {
     remakeTexture();
 }
 
+bool GameWindow::openSurface() {
+    // Unless SDL_FRAMEBUFFER_ACCELERATION says otherwise, the window's surface
+    // goes to the screen without OpenGL: on a machine without a GPU, OpenGL
+    // runs on the CPU and costs ten times the memory of the whole game.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (!surface) noWindow();
+    const SDL_PixelFormat& f = *surface->format;
+    // The canvas's own 0x00RRGGBB, as on any 24- or 32-bit X11 screen; other
+    // screens get SDL's software renderer, which converts.
+    return f.BytesPerPixel == 4 && f.Rmask == 0xFF0000 && f.Gmask == 0xFF00 && f.Bmask == 0xFF;
+}
+
 void GameWindow::close() {
+    // The program is ending. SDL would destroy what is already gone, and its
+    // Xlib, with its default handlers back in place, would print each refusal.
+    if (displayLost()) return;
     if (texture_) SDL_DestroyTexture(texture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
@@ -93,10 +127,11 @@ void GameWindow::close() {
 }
 
 void GameWindow::remakeTexture() {
+    if (!renderer_) return;  // the window's surface has no textures to lose
     if (texture_) SDL_DestroyTexture(texture_);
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_XRGB8888, SDL_TEXTUREACCESS_STREAMING,
                                  kSurfaceWidth, kSurfaceHeight);
-    if (!texture_) throw std::runtime_error(std::string("cannot draw in the window: ") + SDL_GetError());
+    if (!texture_) cannotDraw();
     SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
 }
 
@@ -104,9 +139,45 @@ void GameWindow::show() { SDL_ShowWindow(window_); }
 
 int GameWindow::displaySocket() const { return displaySocketOf(window_); }
 
-void GameWindow::present(const Frame& frame) {
+std::string GameWindow::presenter() const {
+    SDL_RendererInfo info{};
+    if (!renderer_ || SDL_GetRendererInfo(renderer_, &info) != 0) return "window surface";
+    return std::string(info.name) + " renderer" + (info.flags & SDL_RENDERER_PRESENTVSYNC ? " with vsync" : "");
+}
+
+void GameWindow::present(const Frame& frame) { renderer_ ? render(frame) : drawOnSurface(frame, false); }
+
+void GameWindow::repaint(const Frame& frame) { renderer_ ? render(frame) : drawOnSurface(frame, true); }
+
+void GameWindow::drawOnSurface(const Frame& frame, bool whole) {
+    // The surface is made anew when the window's size changed.
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (!surface) cannotDraw();
+    const Letterbox box = letterboxFor(surface->w, surface->h);
+    if (surface != surface_ || !(box == placed_)) {
+        SDL_FillRect(surface, nullptr, 0);
+        surface_ = surface;
+        placed_ = box;
+        whole = true;
+    }
+    drawLetterboxed(frame, box, {static_cast<Pixel*>(surface->pixels), surface->pitch / 4, surface->w, surface->h});
+    // Only the picture's pixels travel to the X server, unless the black
+    // around it must too.
+    SDL_Rect picture{box.left, box.top, box.width, box.height};
+    const SDL_Rect all{0, 0, surface->w, surface->h};
+    SDL_IntersectRect(&picture, &all, &picture);
+    if ((whole ? SDL_UpdateWindowSurface(window_) : SDL_UpdateWindowSurfaceRects(window_, &picture, 1)) != 0)
+        cannotDraw();
+}
+
+void GameWindow::render(const Frame& frame) {
+    int width = 0;
+    int height = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0) cannotDraw();
+    const Letterbox box = letterboxFor(width, height);
+    const SDL_Rect picture{box.left, box.top, box.width, box.height};
     SDL_UpdateTexture(texture_, nullptr, frame.data(), kSurfaceWidth * static_cast<int>(sizeof(Pixel)));
     SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    SDL_RenderCopy(renderer_, texture_, nullptr, &picture);
     SDL_RenderPresent(renderer_);
 }

@@ -1,10 +1,14 @@
 // GameWindow: Form1's window on the screen, through SDL2.
 //
 // Implements: SDL's video subsystem (only it: no timer or joystick
-//   subsystem, which would turn waiting into polling), the fixed-size centred
-//   window with caption and icon, zoomed to the largest whole size that fits
-//   half the display, and a renderer that copies 94 x 72 canvas pixels to the
-//   whole window without blur.
+//   subsystem, which would turn waiting into polling), the centred window
+//   with caption and icon, made at the largest whole zoom that fits half the
+//   display, and presenting 94 x 72 canvas pixels in it at the largest whole
+//   zoom that fits the window's size now, centred on black (letterbox.h).
+//   Pictures go to the screen through the window's surface, without OpenGL;
+//   through SDL's renderer only when SDL_RENDER_DRIVER names one (or the
+//   screen's pixels are not 32-bit 0x00RRGGBB). The display watch
+//   (display_watch.h) starts with the window.
 // Does not: run the game, read events or decide when to present (the host
 //   loop in window_host.cpp does).
 #pragma once
@@ -12,12 +16,14 @@
 #include <SDL2/SDL.h>
 
 #include <stdexcept>
+#include <string>
 
+#include "app/letterbox.h"
 #include "platform/canvas.h"
 
-// Thrown when there is no display to open a window on.
+// Thrown when there is no display to open a window on, or no window on it.
 struct NoWindow : std::runtime_error {
-    explicit NoWindow(const std::string& reason) : std::runtime_error("cannot open a window: " + reason) {}
+    using std::runtime_error::runtime_error;
 };
 
 class GameWindow {
@@ -31,13 +37,20 @@ public:
 
     // Called by the host once Form_Load's picture has been presented.
     void show();
-    // Called by the host when the composed picture changed, or the window
-    // needs repainting: puts `frame` on the screen.
+    // Called by the host when the composed picture changed: puts `frame` on
+    // the screen.
     void present(const Frame& frame);
+    // Called by the host when the window lost its pixels or changed its size
+    // (shown, uncovered, resized): `frame` and the black around it.
+    void repaint(const Frame& frame);
     // Called by the host on SDL_RENDER_DEVICE_RESET, when textures are lost.
     void remakeTexture();
 
+    // The zoom the window was made at; a window manager may resize it since.
     int zoom() const { return zoom_; }
+    // Called by benches for their figures: "window surface", or the
+    // renderer's name.
+    std::string presenter() const;
 
     // Called by the host before its loop starts: the socket of the X server
     // connection, so the loop can wait on it to the microsecond; -1 when the
@@ -46,10 +59,18 @@ public:
 
 private:
     void open();
+    // False when the window's surface is not in the canvas's pixel format.
+    bool openSurface();
     void close();
+    void drawOnSurface(const Frame& frame, bool whole);
+    void render(const Frame& frame);
 
     SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;  // none while presenting on the window's surface
     SDL_Texture* texture_ = nullptr;
+    // Where the picture went on the window's surface last time: when either
+    // changes, the whole surface is cleared to black.
+    const SDL_Surface* surface_ = nullptr;
+    Letterbox placed_{};
     int zoom_ = 1;
 };

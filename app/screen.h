@@ -27,6 +27,6 @@ struct Screen {
     // Called when the window was uncovered, shown or lost its pixels.
     void repaint() {
         canvas.compose(shown);
-        window.present(shown);
+        window.repaint(shown);
     }
 };

@@ -1,6 +1,7 @@
 // The window host: Form1 in a real window (see window_host.h).
 #include "app/window_host.h"
 
+#include "app/display_watch.h"
 #include "app/game_window.h"
 #include "app/screen.h"
 #include "app/tick_loop.h"
@@ -36,6 +37,7 @@ int runMiravolt() {
                          screen.update();
                      },
                  .event = [&](const SDL_Event& e) {
+                     throwIfDisplayLost(e);
                      switch (e.type) {
                      case SDL_QUIT: return false;
                      case SDL_KEYDOWN:

@@ -1,0 +1,38 @@
+// Display watch: the game ends with one plain line when its display or its
+// window goes away under it.
+//
+// Implements, on X11: Xlib's two error handlers in place of its default ones,
+//   which print a dump of several lines. A broken connection to the X server
+//   (the server ended, or another program killed the game's connection, as
+//   `xdotool windowkill` does) prints `PROGRAM: lost the display: ...` and
+//   ends the program with status 1 at once, since Xlib cannot go on after
+//   it. A request the server refused (the window was destroyed by another
+//   program while the game drew in it) and the window's own DestroyNotify
+//   become LostDisplay, thrown from the host's loop, so the program ends the
+//   way it ends on any failure (main prints the line, status 1).
+// Does not: watch a Wayland compositor (SDL turns its loss into SDL_QUIT),
+//   open or close anything, or print LostDisplay (main does).
+#pragma once
+
+#include <SDL2/SDL_events.h>
+#include <SDL2/SDL_video.h>
+
+#include <stdexcept>
+#include <string>
+
+struct LostDisplay : std::runtime_error {
+    explicit LostDisplay(const std::string& reason) : std::runtime_error("lost the display: " + reason) {}
+};
+
+// Called by GameWindow once its window exists. Nothing happens off X11.
+void watchDisplay(SDL_Window* window);
+
+// Called by the window host for every event from SDL's queue, before it acts
+// on it. Throws LostDisplay when the event tells that the window was
+// destroyed or that the X server refused a request.
+void throwIfDisplayLost(const SDL_Event& event);
+
+// Called by GameWindow before it closes: whether the window or the display
+// is gone, so that SDL's own closing, whose requests would all fail, is left
+// out.
+bool displayLost();
