@@ -87,11 +87,14 @@ void GameWindow::open() {
                                kSurfaceWidth * zoom_, kSurfaceHeight * zoom_, SDL_WINDOW_HIDDEN);
     if (!window_) noWindow();
     setIcon(window_);
-    watchDisplay(window_);
-
     // A renderer named in SDL_RENDER_DRIVER is SDL's business: OpenGL, say,
     // on a machine that has a GPU for it.
-    if (!SDL_getenv("SDL_RENDER_DRIVER") && openSurface()) return;
+    if (SDL_getenv("SDL_RENDER_DRIVER") || !openSurface()) openRenderer();
+    // Only now: SDL makes the window anew when a renderer needs OpenGL in it.
+    watchDisplay(window_);
+}
+
+void GameWindow::openRenderer() {
     // Whole canvas pixels, never smoothed.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);

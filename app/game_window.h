@@ -61,6 +61,7 @@ private:
     void open();
     // False when the window's surface is not in the canvas's pixel format.
     bool openSurface();
+    void openRenderer();
     void close();
     void drawOnSurface(const Frame& frame, bool whole);
     void render(const Frame& frame);

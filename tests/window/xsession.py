@@ -491,12 +491,13 @@ class Session:
             self.zoom = shot.width // FORM_W
         return Shot(shot.game_pixels(self.zoom), before, after, shot)
 
-    def poll(self, what, condition, within):
+    def poll(self, what, condition, within, take=None):
         """Screenshots until condition(shot) holds; the shot, or a failure
-        (with the last screenshot saved) after `within` seconds."""
+        (with the last screenshot saved) after `within` seconds. A shot is
+        game_picture()'s, or what `take` returns (screenshot, say)."""
         deadline = time.monotonic() + within
         while True:
-            shot = self.game_picture()
+            shot = (take or self.game_picture)()
             if condition(shot):
                 return shot
             if time.monotonic() > deadline:
@@ -508,7 +509,7 @@ class Session:
         name = "".join(c if c.isalnum() else "_" for c in what)[:60] + ".ppm"
         path = os.path.join(self.args.out, name)
         os.makedirs(self.args.out, exist_ok=True)
-        shot.full.save_ppm(path)
+        getattr(shot, "full", shot).save_ppm(path)
         return path
 
 
