@@ -1,6 +1,8 @@
 """How the program ends: closing the window and SIGTERM end it at once with
 status 0, on the title screen and during a game; without a display it
-fails at once with status 1 and one line on stderr."""
+fails at once with status 1 and one line on stderr that says so; when its
+window is destroyed or its connection killed by another program, or the X
+server ends, it ends at once with status 1 and one line on stderr."""
 
 import os
 import signal
@@ -37,6 +39,37 @@ def ends_cleanly(args, ask, during_game):
     return run
 
 
+def destroy_window(s):
+    display = s.connect()
+    try:
+        display.destroy_window(s.window)
+    finally:
+        display.close()
+
+
+def kill_connection(s):
+    s.xdotool("windowkill", str(s.window))
+
+
+def end_server(s):
+    s.xvfb.kill()
+
+
+def ends_on_loss(args, lose, during_game, why):
+    def run():
+        with xs.Session(args, leak_check=False) as s:
+            if during_game:
+                s.key("Up")
+                s.poll("game running", lambda sh: xs.sprite_positions(sh.game, xs.POCKETS[0]), within=3)
+            lose(s)
+            status = s.wait_exit(within=WITHIN)
+            lines = xs.own_stderr(s.game_stderr(), args.miravolt)
+            want = "miravolt: lost the display: " + why
+            xs.check(status == 1 and len(lines) == 1 and lines[0].startswith(want),
+                     f"status {status}, not 1, or stderr not one line '{want}...': {lines}")
+    return run
+
+
 def fails_without_display(args, display):
     def run():
         env = xs.game_environment(display)
@@ -50,8 +83,10 @@ def fails_without_display(args, display):
                 raise xs.Failure("still running 5 s later: it found a video driver that shows nothing?") from None
         lines = xs.own_stderr(err.decode(errors="replace"), args.miravolt)
         xs.check(game.returncode == 1, f"status {game.returncode}, not 1; stderr: {lines}")
-        xs.check(len(lines) == 1 and lines[0].startswith("miravolt: cannot open a window: "),
-                 f"stderr is not one 'miravolt: cannot open a window: ...' line: {lines}")
+        xs.check(len(lines) == 1 and lines[0].startswith("miravolt: no display found: ")
+                 and "DISPLAY" in lines[0] and "WAYLAND_DISPLAY" in lines[0],
+                 f"stderr is not one 'miravolt: no display found: ...' line naming DISPLAY and WAYLAND_DISPLAY: "
+                 f"{lines}")
         xs.check(not out, f"stdout is not empty: {out!r}")
     return run
 
@@ -71,6 +106,14 @@ def main():
         ("close during a game", ends_cleanly(args, close_window, during_game=True)),
         ("SIGTERM on the title screen", ends_cleanly(args, terminate, during_game=False)),
         ("SIGTERM during a game", ends_cleanly(args, terminate, during_game=True)),
+        ("window destroyed on the title screen",
+         ends_on_loss(args, destroy_window, during_game=False, why="another program destroyed the window")),
+        ("window destroyed during a game",
+         ends_on_loss(args, destroy_window, during_game=True, why="another program destroyed the window")),
+        ("connection killed (xdotool windowkill)",
+         ends_on_loss(args, kill_connection, during_game=False, why="the connection to the X server")),
+        ("X server ended during a game",
+         ends_on_loss(args, end_server, during_game=True, why="the connection to the X server")),
         ("no DISPLAY", fails_without_display(args, None)),
         ("DISPLAY naming no server", fails_without_display(args, absent_display())),
     ])

@@ -200,9 +200,10 @@ def pocket_after(x, step, ticks):
 
 
 class _Display:
-    """A connection of our own to the X server through libX11, for the two
+    """A connection of our own to the X server through libX11, for the
     things the command-line tools here cannot do: a window manager's close
-    request and the keyboard's auto-repeat settings."""
+    request, destroying another program's window and the keyboard's
+    auto-repeat settings."""
 
     class ClientMessage(ctypes.Structure):
         _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
@@ -222,6 +223,7 @@ class _Display:
         self.x.XOpenDisplay.argtypes = [ctypes.c_char_p]
         self.x.XInternAtom.restype = ctypes.c_ulong
         self.x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+        self.x.XDestroyWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
         self.x.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.c_void_p]
         for f in ("XFlush", "XSync", "XCloseDisplay", "XAutoRepeatOn"):
             getattr(self.x, f).argtypes = [ctypes.c_void_p] + ([ctypes.c_int] if f == "XSync" else [])
@@ -246,6 +248,11 @@ class _Display:
         ev.data[0] = self.x.XInternAtom(self.dpy, b"WM_DELETE_WINDOW", 0)
         ev.data[1] = 0  # CurrentTime
         check(self.x.XSendEvent(self.dpy, window, 0, 0, ctypes.byref(ev)) != 0, "XSendEvent failed")
+        self.x.XSync(self.dpy, 0)
+
+    def destroy_window(self, window):
+        """What a misbehaving program can do to any window: destroy it."""
+        self.x.XDestroyWindow(self.dpy, window)
         self.x.XSync(self.dpy, 0)
 
     def set_auto_repeat(self, delay_ms, interval_ms):
