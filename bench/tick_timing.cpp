@@ -1,8 +1,10 @@
 // How steadily the window host keeps Timer1's 60 ms beat, beside the two
 // usual ways of timing a game: sleeping 60 ms after each tick, and SDL's
-// repeating timer. The three loops run one after the other in one run, so
-// they share the machine's noise, and each runs the real game in a real
-// window and presents the way the host does.
+// repeating timer; and beside the floor, a bare sleep to each absolute
+// deadline with no window and no game at all, which shows what the
+// machine's own scheduling allows. The four loops run one after the other
+// in one run, so they share the machine's noise; the three with a game run
+// the real game in a real window and present the way the host does.
 //
 //   miravolt-bench-ticks [--ticks N]     (needs a display; Xvfb is fine)
 //
@@ -10,9 +12,12 @@
 // tick's start against its place on the ideal grid, start + n * 60 ms, so a
 // loop that drifts shows it growing tick after tick.
 #include <SDL2/SDL.h>
+#include <time.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -66,6 +71,10 @@ struct Record {
         game.tick();
         busyMs.push_back(Ms(TickClock::now() - at).count());
     }
+    void wokeAt(TickClock::time_point at) {
+        ran.push_back(at);
+        busyMs.push_back(0.0);
+    }
 };
 
 double percentile(const std::vector<double>& sorted, double p) {
@@ -73,7 +82,8 @@ double percentile(const std::vector<double>& sorted, double p) {
     return sorted[std::min(i, sorted.size() - 1)];
 }
 
-void report(const char* name, const Record& r, long ticks) {
+// Prints one loop's row; returns its p99 lateness in ms (0 when no tick ran).
+double report(const char* name, const Record& r, long ticks) {
     std::vector<double> late;
     late.reserve(r.ran.size());
     for (std::size_t n = 0; n < r.ran.size(); ++n)
@@ -87,11 +97,13 @@ void report(const char* name, const Record& r, long ticks) {
     for (double b : r.busyMs) busy += b;
     if (late.empty()) {
         std::printf("%-22s ran no tick\n", name);
-        return;
+        return 0.0;
     }
     std::printf("%-22s %5zu %10.3f %+9.2f %9.4f %9.3f %9.3f %9.3f %9.3f\n", name, r.ran.size(), total / 1000.0,
                 total - ideal, period, percentile(late, 0.50), percentile(late, 0.99), late.back(),
                 busy / static_cast<double>(r.busyMs.size()));
+    std::fflush(stdout);
+    return percentile(late, 0.99);
 }
 
 // (a) The host's own loop.
@@ -100,6 +112,26 @@ Record ours(GameWindow& window, long ticks) {
     Record r(ticks);
     r.start = TickClock::now();
     runTicks(window, ticks, [&](const TickTiming& t) { r.tick(game, t.ran); });
+    r.end = TickClock::now();
+    return r;
+}
+
+// (d) The floor: the thread sleeps to each deadline on the same grid
+// (clock_nanosleep on absolute CLOCK_MONOTONIC times, the clock TickClock
+// reads) and does nothing else. Whatever lateness this shows, no loop can
+// beat on this machine.
+Record bareSleep(long ticks) {
+    Record r(ticks);
+    r.start = TickClock::now();
+    for (long n = 1; n <= ticks; ++n) {
+        const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                            (r.start + n * kTickPeriod).time_since_epoch())
+                            .count();
+        const timespec deadline{static_cast<time_t>(ns / 1'000'000'000), static_cast<long>(ns % 1'000'000'000)};
+        while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr) == EINTR) {
+        }
+        r.wokeAt(TickClock::now());
+    }
     r.end = TickClock::now();
     return r;
 }
@@ -157,19 +189,6 @@ Record sdlTimer(GameWindow& window, long ticks) {
     return r;
 }
 
-// GameWindow keeps its renderer to itself; the figures name the one they
-// were measured with, found through SDL's list of windows.
-std::string rendererName() {
-    for (Uint32 id = 1; id < 16; ++id) {
-        SDL_Window* w = SDL_GetWindowFromID(id);
-        SDL_Renderer* r = w ? SDL_GetRenderer(w) : nullptr;
-        SDL_RendererInfo info{};
-        if (r && SDL_GetRendererInfo(r, &info) == 0)
-            return std::string(info.name) + (info.flags & SDL_RENDERER_PRESENTVSYNC ? " with vsync" : "");
-    }
-    return "unknown";
-}
-
 bool parseTicks(int argc, char** argv, long& ticks) {
     if (argc == 1) return true;
     if (argc != 3 || std::string_view(argv[1]) != "--ticks") return false;
@@ -191,18 +210,24 @@ int main(int argc, char** argv) {
         // The host shows its window once the first picture is in it.
         window.present(Frame{});
         window.show();
-        std::printf("%ld ticks a loop, ideal %.3f s (period %lld ms), window zoom %d, renderer %s\n", ticks,
+        std::printf("%ld ticks a loop, ideal %.3f s (period %lld ms), window zoom %d, presenting through the %s\n", ticks,
                     Ms(ticks * kTickPeriod).count() / 1000.0, static_cast<long long>(kTickPeriod.count()),
-                    window.zoom(), rendererName().c_str());
+                    window.zoom(), window.presenter().c_str());
         std::printf("%-22s %5s %10s %9s %9s %9s %9s %9s %9s\n", "loop", "ticks", "total s", "vs ideal", "period",
                     "late p50", "late p99", "late max", "busy");
         std::printf("%-22s %5s %10s %9s %9s %9s %9s %9s %9s\n", "", "", "", "ms", "ms", "ms", "ms", "ms", "ms");
         std::fflush(stdout);
-        report("ours (runTicks)", ours(window, ticks), ticks);
-        std::fflush(stdout);
+        const Record host = ours(window, ticks);
+        const double oursP99 = report("ours (runTicks)", host, ticks);
+        const double floorP99 = report("floor: bare sleep", bareSleep(ticks), ticks);
         report("sleep 60 ms after tick", naiveSleep(window, ticks), ticks);
-        std::fflush(stdout);
         report("SDL_AddTimer 60 ms", sdlTimer(window, ticks), ticks);
+        const double offBy = Ms(host.end - host.start - ticks * kTickPeriod).count();
+        const double ratio = floorP99 > 0 ? oursP99 / floorP99 : 0.0;
+        std::printf("\nours: total %+.2f ms from ideal (target within 5 ms: %s); "
+                    "p99 lateness %.3f ms = %.2f x the floor's %.3f ms (target <= 1.5: %s)\n",
+                    offBy, std::abs(offBy) <= 5.0 ? "met" : "missed", oursP99, ratio, floorP99,
+                    ratio <= 1.5 ? "met" : "missed");
         return 0;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "miravolt-bench-ticks: %s\n", e.what());
