@@ -3,19 +3,23 @@
 floor, all on one private Xvfb screen in one run.
 
   python3 bench/cpu_wakeups.py [--build DIR] [--seconds S] [--rounds R]
-                             [--render-driver NAME]
+                             [--screen WxH]
 
 Each round measures, for S seconds of wall time each (20 by default):
-  title      miravolt on its title screen (Timer1 stopped)
-  running    the same miravolt after an Up release from xdotool
-  bare tick  miravolt-bench-bare presenting every 60 ms
-  bare idle  miravolt-bench-bare --idle, only waiting for events
-  bare wait  miravolt-bench-bare --wait-only, ticking without drawing: what
-             the wait alone costs, apart from presenting
+  title          miravolt on its title screen (Timer1 stopped), as it presents
+                 by default (its window's surface, no OpenGL)
+  running        the same miravolt after an Up release from xdotool
+  running sw     miravolt on SDL's software renderer (SDL_RENDER_DRIVER=
+                 software): the other way without OpenGL
+  running gl     miravolt on SDL_RENDER_DRIVER=opengl
+  bare gl        miravolt-bench-bare presenting every 60 ms through OpenGL
+  bare sw        the same bare window on SDL's software renderer, no OpenGL
+  bare sw idle   miravolt-bench-bare --idle on it, only waiting for events
 CPU is user + system time of all threads from /proc/PID/stat (10 ms steps)
 and, to the nanosecond, their time on the CPU from schedstat; wake-ups are
 voluntary context switches summed over /proc/PID/task/*/status (the main
-thread's own are shown too). Medians over the rounds come last.
+thread's own are shown too); X ms/s is the X server's own CPU time in the
+same seconds. Medians over the rounds come last.
 """
 
 import argparse
@@ -27,19 +31,21 @@ import time
 sys.dont_write_bytecode = True  # leave no cache in the source tree
 import xsession  # noqa: E402
 
-SETTLE_S = 2.0  # start-up work (fonts, renderer) left out of the figures
+SETTLE_S = 2.0  # start-up work (renderer, first pictures) left out of the figures
 
 
-def sample(pid, seconds):
+def sample(xvfb, pid, seconds):
     t0 = time.monotonic()
+    x0 = xvfb.cpu_seconds()
     cpu0, ns0, (main0, all0) = xsession.cpu_seconds(pid), xsession.cpu_seconds_precise(pid), xsession.wakeups(pid)
     time.sleep(seconds)
     t1 = time.monotonic()
     cpu1, ns1, (main1, all1) = xsession.cpu_seconds(pid), xsession.cpu_seconds_precise(pid), xsession.wakeups(pid)
+    x1 = xvfb.cpu_seconds()
     wall = t1 - t0
     return {"cpu_ms_per_s": (cpu1 - cpu0) * 1000 / wall, "sched_ms_per_s": (ns1 - ns0) * 1000 / wall,
-            "wakeups_per_s": (all1 - all0) / wall,
-            "main_wakeups_per_s": (main1 - main0) / wall, "threads": xsession.threads(pid)}
+            "wakeups_per_s": (all1 - all0) / wall, "main_wakeups_per_s": (main1 - main0) / wall,
+            "threads": xsession.threads(pid), "x_ms_per_s": (x1 - x0) * 1000 / wall}
 
 
 def press_up(xvfb, window):
@@ -48,37 +54,52 @@ def press_up(xvfb, window):
                    env=xvfb.env(), check=True, timeout=10)
 
 
-def measure_game(xvfb, program, seconds):
+def measure_game(xvfb, program, presenter, seconds, title=True):
+    """The game running (and first on its title screen when `title`)."""
     watcher = xsession.MapWatcher(xvfb.display)
-    proc = xsession.start([program], xvfb)
+    proc = xsession.start([program], xvfb, presenter)
     try:
         _, window = watcher.wait_mapped("Miravolt")
         time.sleep(SETTLE_S)
-        title = sample(proc.pid, seconds)
+        on_title = sample(xvfb, proc.pid, seconds) if title else None
         press_up(xvfb, window)
         time.sleep(0.5)
-        running = sample(proc.pid, seconds)
+        running = sample(xvfb, proc.pid, seconds)
     finally:
         watcher.close()
         xsession.stop(proc)
-    return title, running
+    return on_title, running
 
 
-def measure_bare(xvfb, program, args, seconds):
+def measure_bare(xvfb, program, args, presenter, seconds):
     watcher = xsession.MapWatcher(xvfb.display)
-    proc = xsession.start([program] + args, xvfb)
+    proc = xsession.start([program] + args, xvfb, presenter)
     try:
         watcher.wait_mapped("miravolt-bench-bare")
         time.sleep(SETTLE_S)
-        return sample(proc.pid, seconds)
+        return sample(xvfb, proc.pid, seconds)
     finally:
         watcher.close()
         xsession.stop(proc)
 
 
+def one_round(xvfb, game, bare, seconds):
+    title, running = measure_game(xvfb, game, "default", seconds)
+    return {"title": title, "running": running,
+            "running sw": measure_game(xvfb, game, "software", seconds, title=False)[1],
+            "running gl": measure_game(xvfb, game, "opengl", seconds, title=False)[1],
+            "bare gl": measure_bare(xvfb, bare, [], "opengl", seconds),
+            "bare sw": measure_bare(xvfb, bare, [], "software", seconds),
+            "bare sw idle": measure_bare(xvfb, bare, ["--idle"], "software", seconds)}
+
+
 def row(name, values):
-    print(f"{name:<10} {values['cpu_ms_per_s']:9.2f} {values['sched_ms_per_s']:9.3f} {values['wakeups_per_s']:10.2f} "
-          f"{values['main_wakeups_per_s']:10.2f} {values['threads']:7g}")
+    print(f"{name:<13} {values['cpu_ms_per_s']:9.2f} {values['sched_ms_per_s']:9.3f} {values['wakeups_per_s']:10.2f} "
+          f"{values['main_wakeups_per_s']:10.2f} {values['threads']:7g} {values['x_ms_per_s']:9.2f}")
+
+
+def verdict(ok):
+    return "met" if ok else "missed"
 
 
 def main():
@@ -91,43 +112,40 @@ def main():
     if args.seconds <= 0 or args.rounds <= 0:
         sys.exit("cpu_wakeups.py: --seconds and --rounds must be above 0")
 
-    cases = ("title", "running", "bare tick", "bare idle", "bare wait")
-    results = {case: [] for case in cases}
-    header = f"{'case':<10} {'CPU ms/s':>9} {'sched ms/s':>9} {'wakeups/s':>10} {'main thr/s':>10} {'threads':>7}"
-    with xsession.Xvfb(render_driver=args.render_driver) as xvfb:
+    results = {}
+    header = (f"{'case':<13} {'CPU ms/s':>9} {'sched ms/s':>9} {'wakeups/s':>10} {'main thr/s':>10} "
+              f"{'threads':>7} {'X ms/s':>9}")
+    with xsession.Xvfb(args.screen) as xvfb:
         for r in range(args.rounds):
-            print(f"round {r + 1} of {args.rounds}, {args.seconds:g} s a case", flush=True)
-            title, running = measure_game(xvfb, game, args.seconds)
-            tick = measure_bare(xvfb, bare, [], args.seconds)
-            idle = measure_bare(xvfb, bare, ["--idle"], args.seconds)
-            wait = measure_bare(xvfb, bare, ["--wait-only"], args.seconds)
+            print(f"round {r + 1} of {args.rounds}, {args.seconds:g} s a case, screen {args.screen}", flush=True)
             print(header)
-            for case, values in zip(cases, (title, running, tick, idle, wait)):
-                results[case].append(values)
+            for case, values in one_round(xvfb, game, bare, args.seconds).items():
+                results.setdefault(case, []).append(values)
                 row(case, values)
             sys.stdout.flush()
 
-    medians = {case: {key: xsession.median([v[key] for v in results[case]]) for key in results[case][0]}
-               for case in cases}
+    medians = {case: {key: xsession.median([v[key] for v in runs]) for key in runs[0]}
+               for case, runs in results.items()}
     print(f"\nmedians of {args.rounds} rounds")
     print(header)
-    for case in cases:
-        row(case, medians[case])
-    running = medians["running"]
+    for case, values in medians.items():
+        row(case, values)
+    ours = medians["running"]
     print()
-    for key, label in (("cpu_ms_per_s", "stat"), ("sched_ms_per_s", "schedstat")):
-        floor = medians["bare tick"][key]
-        ratio = running[key] / floor if floor > 0 else float("inf")
-        print(f"running game CPU / bare tick CPU ({label}) = {ratio:.3f} "
-              f"(target <= 1.10: {'met' if ratio <= 1.10 else 'missed'})")
-    print(f"running game wake-ups: {running['wakeups_per_s']:.1f}/s all threads, "
-          f"{running['main_wakeups_per_s']:.1f}/s main thread (target about 16.7/s, one a tick)")
+    for floor, target in (("bare gl", 0.4), ("bare sw", None)):
+        ratio = ours["sched_ms_per_s"] / medians[floor]["sched_ms_per_s"]
+        goal = f" (target <= {target}: {verdict(ratio <= target)})" if target else ""
+        print(f"running game CPU / {floor} CPU (schedstat) = {ratio:.3f}{goal}")
+    for case in ("running", "running sw", "bare sw", "bare gl"):
+        v = medians[case]
+        print(f"{case}: program {v['sched_ms_per_s']:.2f} + X server {v['x_ms_per_s']:.2f} = "
+              f"{v['sched_ms_per_s'] + v['x_ms_per_s']:.2f} CPU ms/s")
+    print(f"running game wake-ups: {ours['wakeups_per_s']:.1f}/s all threads, "
+          f"{ours['main_wakeups_per_s']:.1f}/s main thread (one a tick is 16.7/s)")
     title = medians["title"]
     print(f"title screen: CPU {title['cpu_ms_per_s']:.2f} ms/s ({title['sched_ms_per_s']:.3f} by schedstat), "
-          f"wake-ups {title['wakeups_per_s']:.2f}/s (target 0 and about 0)")
-    wait = medians["bare wait"]
-    print(f"the wait alone (bare wait): {wait['wakeups_per_s']:.1f} wake-ups/s, "
-          f"{wait['sched_ms_per_s']:.3f} CPU ms/s")
+          f"wake-ups {title['wakeups_per_s']:.2f}/s (target 0 and 0: "
+          f"{verdict(title['cpu_ms_per_s'] == 0 and title['wakeups_per_s'] == 0)})")
 
 
 if __name__ == "__main__":

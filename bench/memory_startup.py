@@ -2,16 +2,19 @@
 """Memory and start-up of the game's window beside a bare window, on one
 private Xvfb screen in one run.
 
-  python3 bench/memory_startup.py [--build DIR] [--rounds R]
-                                [--render-driver NAME]
+  python3 bench/memory_startup.py [--build DIR] [--rounds R] [--screen WxH]
 
 Start-up is the time from starting the program to its window being mapped,
 as the X server reports it. Neither program prints anything, and both show
 their window only after presenting the first picture into it, so the mapping
 stands in for the first presented frame. Memory is VmRSS and VmHWM from
-/proc/PID/status, 2 s after the window appeared. The bare window is
-miravolt-bench-bare --idle; each round starts each program once, in turns,
-after one start of each that is not counted (cold caches).
+/proc/PID/status, 2 s after the window appeared. The programs:
+  miravolt      as it presents by default (its window's surface, no OpenGL)
+  miravolt sw   on SDL's software renderer (SDL_RENDER_DRIVER=software)
+  bare gl       miravolt-bench-bare --idle through OpenGL
+  bare sw       the same bare window on SDL's software renderer, no OpenGL
+Each round starts each program once, in turns, after one start of each
+that is not counted (cold caches).
 """
 
 import argparse
@@ -26,11 +29,11 @@ import xsession  # noqa: E402
 AFTER_S = 2.0
 
 
-def launch(xvfb, argv, name, check_picture=False):
+def launch(xvfb, argv, name, presenter, check_picture=False):
     watcher = xsession.MapWatcher(xvfb.display)
     try:
         started = time.monotonic()
-        proc = xsession.start(argv, xvfb)
+        proc = xsession.start(argv, xvfb, presenter)
         try:
             mapped, window = watcher.wait_mapped(name)
             lit = shows_picture(xvfb, window) if check_picture else None
@@ -60,28 +63,40 @@ def main():
     if args.rounds <= 0:
         sys.exit("memory_startup.py: --rounds must be above 0")
 
-    programs = {"miravolt": ([game], "Miravolt"), "bare": ([bare, "--idle"], "miravolt-bench-bare")}
+    programs = {"miravolt": ([game], "Miravolt", "default"),
+                "miravolt sw": ([game], "Miravolt", "software"),
+                "bare gl": ([bare, "--idle"], "miravolt-bench-bare", "opengl"),
+                "bare sw": ([bare, "--idle"], "miravolt-bench-bare", "software")}
     results = {name: [] for name in programs}
-    with xsession.Xvfb(render_driver=args.render_driver) as xvfb:
+    with xsession.Xvfb(args.screen) as xvfb:
         lit = launch(xvfb, *programs["miravolt"], check_picture=True)["lit"]
-        launch(xvfb, *programs["bare"])
-        print(f"miravolt's window showed its picture when first mapped: {'yes' if lit else 'NO'}")
-        print(f"{'round':<6} {'program':<9} {'start-up ms':>11} {'VmRSS KiB':>10} {'VmHWM KiB':>10}")
+        for name in programs:
+            if name != "miravolt":
+                launch(xvfb, *programs[name])
+        print(f"screen {args.screen}; miravolt's window showed its picture when first mapped: "
+              f"{'yes' if lit else 'NO'}")
+        print(f"{'round':<6} {'program':<12} {'start-up ms':>11} {'VmRSS KiB':>10} {'VmHWM KiB':>10}")
         for r in range(args.rounds):
-            for name, (argv, caption) in programs.items():
-                values = launch(xvfb, argv, caption)
+            for name, spec in programs.items():
+                values = launch(xvfb, *spec)
                 results[name].append(values)
-                print(f"{r + 1:<6} {name:<9} {values['startup_ms']:11.1f} {values['rss_kib']:10} "
+                print(f"{r + 1:<6} {name:<12} {values['startup_ms']:11.1f} {values['rss_kib']:10} "
                       f"{values['hwm_kib']:10}", flush=True)
 
+    medians = {name: {key: xsession.median([v[key] for v in runs]) for key in ("startup_ms", "rss_kib", "hwm_kib")}
+               for name, runs in results.items()}
     print(f"\nmedians of {args.rounds} rounds")
-    print(f"{'':<12} {'miravolt':>9} {'bare':>9} {'ratio':>6}  target <= 1.20")
+    print(f"{'':<12} " + " ".join(f"{name:>12}" for name in programs))
     for key, label in (("startup_ms", "start-up ms"), ("rss_kib", "VmRSS KiB"), ("hwm_kib", "VmHWM KiB")):
-        ours = xsession.median([v[key] for v in results["miravolt"]])
-        floor = xsession.median([v[key] for v in results["bare"]])
-        ratio = ours / floor
-        print(f"{label:<12} {ours:9.1f} {floor:9.1f} {ratio:6.2f}  {'met' if ratio <= 1.2 else 'missed'}")
-
+        print(f"{label:<12} " + " ".join(f"{medians[name][key]:12.1f}" for name in programs))
+    ours = medians["miravolt"]
+    print()
+    for key, label, floor, target in (("startup_ms", "start-up", "bare gl", 0.5),
+                                      ("rss_kib", "VmRSS", "bare gl", 0.15),
+                                      ("rss_kib", "VmRSS", "bare sw", 1.15),
+                                      ("hwm_kib", "VmHWM", "bare sw", 1.15)):
+        ratio = ours[key] / medians[floor][key]
+        print(f"miravolt {label} / {floor} = {ratio:.3f} (target <= {target}: {'met' if ratio <= target else 'missed'})")
 
 if __name__ == "__main__":
     try:

@@ -2,6 +2,8 @@
 a program's window appear, and readings of a running program from /proc.
 
 Used by cpu_wakeups.py and memory_startup.py; nothing here prints.
+Each bench runs the game and the bare window (bench/bare_window.cpp) side
+by side, each presenting as PRESENTERS names.
 """
 
 import ctypes
@@ -17,13 +19,25 @@ _CLOCK_TICKS = os.sysconf("SC_CLK_TCK")
 _SDL_CHOICES = ("WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "SDL_RENDER_DRIVER", "SDL_FRAMEBUFFER_ACCELERATION")
 
 
-class Xvfb:
-    """A virtual screen of its own (the usual 1280 x 1024, so the game's zoom
-    is 6), started on a free display and stopped on leaving the block."""
+# How a program is asked to present its pictures: through SDL's own
+# variables only, so the game and the bare window are asked alike. SDL's
+# software renderer would still put its picture on the screen through
+# OpenGL (Mesa's llvmpipe here) unless told not to, so "software" means no
+# OpenGL at all. "default" sets nothing: each program picks as it would.
+PRESENTERS = {
+    "default": {},
+    "opengl": {"SDL_RENDER_DRIVER": "opengl"},
+    "software": {"SDL_RENDER_DRIVER": "software", "SDL_FRAMEBUFFER_ACCELERATION": "0"},
+}
 
-    def __init__(self, size="1280x1024x24", render_driver=None):
-        self.size = size
-        self.render_driver = render_driver
+
+class Xvfb:
+    """A virtual screen of its own (by default the usual 1280 x 1024, where
+    the game's zoom is 6; 3840x2160 gives zoom 15), started on a free display
+    and stopped on leaving the block."""
+
+    def __init__(self, size="1280x1024"):
+        self.size = size + "x24"
         self.proc = None
         self.display = None
 
@@ -50,18 +64,18 @@ class Xvfb:
             self.proc.kill()
             self.proc.wait()
 
-    def env(self):
-        """The environment for a program on this screen: X11 only, and SDL's
-        renderer named when the bench asks for one. SDL's software renderer
-        would still put its picture on the screen through OpenGL (Mesa's
-        llvmpipe here) unless told not to, so "software" means no GL at all."""
+    def env(self, presenter="default"):
+        """The environment for a program on this screen: X11 only, presenting
+        as PRESENTERS[presenter] asks."""
         env = {k: v for k, v in os.environ.items() if k not in _SDL_CHOICES}
         env["DISPLAY"] = self.display
-        if self.render_driver:
-            env["SDL_RENDER_DRIVER"] = self.render_driver
-        if self.render_driver == "software":
-            env["SDL_FRAMEBUFFER_ACCELERATION"] = "0"
+        env.update(PRESENTERS[presenter])
         return env
+
+    def cpu_seconds(self):
+        """The X server's own time on the CPU, to the nanosecond: presenting
+        without OpenGL moves work from the program to the server."""
+        return cpu_seconds_precise(self.proc.pid)
 
 
 class _MapEvent(ctypes.Structure):
@@ -131,8 +145,7 @@ class MapWatcher:
 def add_options(parser):
     """The options both window benches take."""
     parser.add_argument("--build", default="build/bench", help="a build directory with the benches")
-    parser.add_argument("--render-driver", help="SDL's renderer for both programs (SDL_RENDER_DRIVER), "
-                        "e.g. software (then without OpenGL); by default each picks as it would")
+    parser.add_argument("--screen", default="1280x1024", help="the virtual screen's size, WIDTHxHEIGHT")
 
 
 def programs(build):
@@ -149,9 +162,9 @@ def program(build, subdir, name):
     raise RuntimeError(f"no program {name} in {build}; build it first")
 
 
-def start(argv, xvfb):
+def start(argv, xvfb, presenter="default"):
     """Starts a program on the screen; its own output is discarded."""
-    return subprocess.Popen(argv, env=xvfb.env(), stdin=subprocess.DEVNULL,
+    return subprocess.Popen(argv, env=xvfb.env(presenter), stdin=subprocess.DEVNULL,
                             stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
 
 
