@@ -109,10 +109,11 @@ bool GameWindow::openSurface() {
     // runs on the CPU and costs ten times the memory of the whole game.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
-    if (!surface) noWindow();
+    // Wayland has no surface of this kind: its windows get SDL's renderer.
+    if (!surface) return false;
     const SDL_PixelFormat& f = *surface->format;
     // The canvas's own 0x00RRGGBB, as on any 24- or 32-bit X11 screen; other
-    // screens get SDL's software renderer, which converts.
+    // screens get SDL's renderer, which converts.
     return f.BytesPerPixel == 4 && f.Rmask == 0xFF0000 && f.Gmask == 0xFF00 && f.Bmask == 0xFF;
 }
 

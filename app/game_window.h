@@ -6,8 +6,9 @@
 //   display, and presenting 94 x 72 canvas pixels in it at the largest whole
 //   zoom that fits the window's size now, centred on black (letterbox.h).
 //   Pictures go to the screen through the window's surface, without OpenGL;
-//   through SDL's renderer only when SDL_RENDER_DRIVER names one (or the
-//   screen's pixels are not 32-bit 0x00RRGGBB). The display watch
+//   through SDL's renderer only when SDL_RENDER_DRIVER names one, or the
+//   window has no such surface (Wayland) or its pixels are not 32-bit
+//   0x00RRGGBB. The display watch
 //   (display_watch.h) starts with the window.
 // Does not: run the game, read events or decide when to present (the host
 //   loop in window_host.cpp does).
@@ -59,7 +60,7 @@ public:
 
 private:
     void open();
-    // False when the window's surface is not in the canvas's pixel format.
+    // False when the window has no surface in the canvas's pixel format.
     bool openSurface();
     void openRenderer();
     void close();

@@ -1,6 +1,7 @@
 // The floor under the window host's costs: a bare SDL window of Form1's size
-// and zoom, with the renderer and streaming texture made the way GameWindow
-// makes them, and no game at all.
+// and zoom, with SDL's renderer (OpenGL where SDL has it, or the one that
+// SDL_RENDER_DRIVER names) and a streaming texture, made the way GameWindow
+// makes them when it presents through a renderer, and no game at all.
 //
 //   miravolt-bench-bare          uploads a 94 x 72 picture and presents it
 //                                every 60 ms, waiting in the host's own loop
