@@ -13,15 +13,19 @@ namespace {
 // Xlib's handlers are the process's own, so what they report is too.
 Window watched = 0;
 bool lost = false;  // once told, by either handler or the window's DestroyNotify
+bool ended = false;  // the program is closing its window
 Uint32 lostEvent = static_cast<Uint32>(-1);
 std::string refused;  // the first request the server refused, in its words
 
 constexpr const char* kDestroyed = "another program destroyed the window";
 
-// Called by Xlib for a request the X server refused. Xlib goes on when this
-// returns; the event wakes the host's loop, which then ends the game.
+// Called by Xlib for a request the X server refused (SDL's own handler, in
+// place while SDL runs, passes them on). Xlib goes on when this returns; the
+// event wakes the host's loop, which then ends the game. Before the window
+// is watched the refusal waits for watchWindow; once the watch has ended,
+// the program is closing and it does not matter.
 int onRefused(Display* display, XErrorEvent* error) {
-    if (lost) return 0;
+    if (lost || ended) return 0;
     lost = true;
     // BadWindow or BadDrawable on the game's window: it was destroyed.
     if (error->resourceid == watched && (error->error_code == BadWindow || error->error_code == BadDrawable)) {
@@ -31,9 +35,11 @@ int onRefused(Display* display, XErrorEvent* error) {
         XGetErrorText(display, error->error_code, text, sizeof text);
         refused = std::string("the X server refused a request: ") + text;
     }
-    SDL_Event e{};
-    e.type = lostEvent;
-    SDL_PushEvent(&e);
+    if (watched != 0) {
+        SDL_Event e{};
+        e.type = lostEvent;
+        SDL_PushEvent(&e);
+    }
     return 0;
 }
 
@@ -59,17 +65,23 @@ void writeAll(const std::string& line) {
 
 }  // namespace
 
-void watchDisplay(SDL_Window* window) {
+void startDisplayWatch() {
+    XSetErrorHandler(onRefused);
+    XSetIOErrorHandler(onBroken);
+}
+
+void watchWindow(SDL_Window* window) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+    if (lost) throw LostDisplay(refused);
     lostEvent = SDL_RegisterEvents(1);
     watched = info.info.x11.window;
     // Xlib's own events reach the host only when asked for: DestroyNotify is one.
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
-    XSetErrorHandler(onRefused);
-    XSetIOErrorHandler(onBroken);
 }
+
+void endDisplayWatch() { ended = true; }
 
 void throwIfDisplayLost(const SDL_Event& event) {
     if (event.type == lostEvent) throw LostDisplay(refused);
@@ -80,5 +92,3 @@ void throwIfDisplayLost(const SDL_Event& event) {
         throw LostDisplay(kDestroyed);
     }
 }
-
-bool displayLost() { return lost; }

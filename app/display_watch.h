@@ -24,15 +24,21 @@ struct LostDisplay : std::runtime_error {
     explicit LostDisplay(const std::string& reason) : std::runtime_error("lost the display: " + reason) {}
 };
 
-// Called by GameWindow once its window exists. Nothing happens off X11.
-void watchDisplay(SDL_Window* window);
+// Called by GameWindow before SDL starts its video: Xlib's handlers are
+// set for the whole process, and SDL keeps these as the ones it passes
+// errors on to and puts back when it quits.
+void startDisplayWatch();
+
+// Called by GameWindow once its window is final. Nothing happens off X11.
+// Throws LostDisplay when the server refused a request while it was made.
+void watchWindow(SDL_Window* window);
+
+// Called by GameWindow as it closes: refusals from now on (SDL's last
+// requests may meet a window already gone) end nothing.
+void endDisplayWatch();
 
 // Called by the window host for every event from SDL's queue, before it acts
 // on it. Throws LostDisplay when the event tells that the window was
 // destroyed or that the X server refused a request.
 void throwIfDisplayLost(const SDL_Event& event);
 
-// Called by GameWindow before it closes: whether the window or the display
-// is gone, so that SDL's own closing, whose requests would all fail, is left
-// out.
-bool displayLost();

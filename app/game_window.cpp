@@ -68,6 +68,7 @@ void setIcon(SDL_Window* window) {
 }  // namespace
 
 GameWindow::GameWindow() {
+    startDisplayWatch();
     initVideo();
     try {
         open();
@@ -91,7 +92,7 @@ void GameWindow::open() {
     // on a machine that has a GPU for it.
     if (SDL_getenv("SDL_RENDER_DRIVER") || !openSurface()) openRenderer();
     // Only now: SDL makes the window anew when a renderer needs OpenGL in it.
-    watchDisplay(window_);
+    watchWindow(window_);
 }
 
 void GameWindow::openRenderer() {
@@ -118,9 +119,8 @@ bool GameWindow::openSurface() {
 }
 
 void GameWindow::close() {
-    // The program is ending. SDL would destroy what is already gone, and its
-    // Xlib, with its default handlers back in place, would print each refusal.
-    if (displayLost()) return;
+    // SDL may now meet a window that another program destroyed.
+    endDisplayWatch();
     if (texture_) SDL_DestroyTexture(texture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
