@@ -1,0 +1,206 @@
+// Miravolt's browser host: the page around the game's WebAssembly module
+// (web/web_host.cpp), as app/ is the desktop window around the same code.
+//
+// Implements: loading the module, and handing it start-up, key presses
+//   (auto-repeats too) and releases, touch-button presses and releases, and
+//   Timer1's ticks, one at a time; a single timeout for the next tick while
+//   Timer1 runs and nothing at all while it is stopped; drawing the 94 x 72
+//   picture only when it changed, at the largest whole zoom that fits, one
+//   canvas pixel on exactly one screen pixel at any devicePixelRatio; the
+//   window icon as the page's icon.
+// Does not: know the game's rules or its tick grid; the module keeps the
+//   grid and says when the next tick is due.
+"use strict";
+
+(() => {
+  const W = 94, H = 72, ICON = 32;
+
+  const canvas = document.getElementById("miravolt");
+  const below = document.getElementById("below");
+  const pad = document.getElementById("pad");
+  const screenCtx = canvas.getContext("2d", { alpha: false });
+  // The picture at its own size; drawn onto the screen canvas zoomed.
+  const picture = document.createElement("canvas");
+  picture.width = W;
+  picture.height = H;
+  const pictureCtx = picture.getContext("2d");
+
+  let game = null;   // the module's exports
+  let image = null;  // ImageData over the module's picture
+  let zoom = 0;
+  let timer = 0;     // the pending tick's timeout, 0 when none
+  let timerDue = -1;
+  const held = new Set();  // game key codes pressed and not yet released
+
+  // ---- drawing
+
+  function draw() {
+    pictureCtx.putImageData(image, 0, 0);
+    screenCtx.drawImage(picture, 0, 0, W * zoom, H * zoom);
+  }
+
+  // The largest whole zoom that fits the visible area above the help line
+  // (and the touch buttons), in device pixels. The canvas's CSS size and
+  // place are whole device pixels divided by the ratio, so the browser puts
+  // each of its pixels on exactly one screen pixel.
+  function layout() {
+    const ratio = window.devicePixelRatio || 1;
+    const root = document.documentElement;
+    const wide = Math.round(root.clientWidth * ratio);
+    const high = Math.round((root.clientHeight - below.offsetHeight) * ratio);
+    const z = Math.max(1, Math.floor(Math.min(wide / W, high / H)));
+    if (z !== zoom) {
+      zoom = z;
+      canvas.width = W * z;  // clears the canvas and its settings
+      canvas.height = H * z;
+      screenCtx.imageSmoothingEnabled = false;
+    }
+    canvas.style.width = `${(W * z) / ratio}px`;
+    canvas.style.height = `${(H * z) / ratio}px`;
+    canvas.style.marginLeft = `${Math.max(0, Math.floor((wide - W * z) / 2)) / ratio}px`;
+    if (image) draw();
+  }
+
+  // A change of devicePixelRatio alone (a window moved to another screen)
+  // fires no resize; a media query on the present ratio notices it.
+  function watchRatio() {
+    matchMedia(`(resolution: ${window.devicePixelRatio}dppx)`)
+      .addEventListener("change", () => { layout(); watchRatio(); }, { once: true });
+  }
+
+  // ---- the module's handlers
+
+  // After every handler: draw a changed picture, then keep exactly one
+  // timeout for the next tick, or none while Timer1 is stopped.
+  function handled(changed) {
+    if (changed) draw();
+    const due = game.miravolt_due();
+    if (due === timerDue && (timer || due < 0)) return;
+    clearTimeout(timer);
+    timer = 0;
+    timerDue = due;
+    if (due < 0) return;
+    // Timeouts count whole milliseconds and never fire early: rounding up
+    // keeps a tick within about a millisecond after its deadline.
+    timer = setTimeout(onTimer, Math.max(0, Math.ceil(due - performance.now())));
+  }
+
+  function onTimer() {
+    timer = 0;
+    timerDue = -1;
+    handled(game.miravolt_tick(performance.now()));
+  }
+
+  function press(code) { handled(game.miravolt_key_down(code, performance.now())); }
+  function release(code) { handled(game.miravolt_key_up(code, performance.now())); }
+
+  // ---- keys
+
+  // The game's two keys by KeyboardEvent.key, or .code where a layout names
+  // the key differently; every other key is code 0, which the game ignores.
+  const GAME_KEYS = { ArrowUp: 38, ArrowDown: 40, Up: 38, Down: 40 };
+  function gameKey(e) { return GAME_KEYS[e.key] || GAME_KEYS[e.code] || 0; }
+
+  function onKey(e) {
+    if (!game) return;
+    const code = gameKey(e);
+    if (code) e.preventDefault();  // the arrows never scroll the page
+    if (e.type === "keydown") {
+      if (code) held.add(code);
+      press(code);
+    } else {
+      held.delete(code);
+      release(code);
+    }
+  }
+
+  // Keys held while the page loses the focus are released, as the desktop
+  // window releases them: otherwise a ball would charge on unseen.
+  function releaseHeld() {
+    for (const code of [...held]) {
+      held.delete(code);
+      release(code);
+    }
+    for (const b of pad.querySelectorAll("button.held")) b.classList.remove("held");
+  }
+
+  // ---- touch
+
+  // Each button is one key: pressed by the first finger on it, released when
+  // that finger lifts or the browser takes it away. No repeats: charging
+  // counts ticks, not presses.
+  function setUpPad() {
+    if (!(navigator.maxTouchPoints > 0 || matchMedia("(pointer: coarse)").matches)) return;
+    pad.hidden = false;
+    for (const button of pad.querySelectorAll("button[data-key]")) {
+      const code = Number(button.dataset.key);
+      let finger = null;
+      button.addEventListener("pointerdown", (e) => {
+        e.preventDefault();
+        if (finger !== null || !game) return;
+        finger = e.pointerId;
+        button.setPointerCapture(e.pointerId);
+        button.classList.add("held");
+        held.add(code);
+        press(code);
+      });
+      const lift = (e) => {
+        if (e.pointerId !== finger) return;
+        finger = null;
+        button.classList.remove("held");
+        if (held.delete(code)) release(code);
+      };
+      button.addEventListener("pointerup", lift);
+      button.addEventListener("pointercancel", lift);
+      button.addEventListener("lostpointercapture", lift);
+    }
+    // No long-press menu, no selection, no double-tap zoom on the buttons.
+    pad.addEventListener("contextmenu", (e) => e.preventDefault());
+    pad.addEventListener("touchstart", (e) => e.preventDefault(), { passive: false });
+  }
+
+  // ---- start-up
+
+  function setIcon(memory) {
+    const icon = document.createElement("canvas");
+    icon.width = ICON;
+    icon.height = ICON;
+    const bytes = new Uint8ClampedArray(memory.buffer, game.miravolt_icon(), ICON * ICON * 4);
+    icon.getContext("2d").putImageData(new ImageData(bytes, ICON, ICON), 0, 0);
+    document.querySelector("link[rel=icon]").href = icon.toDataURL("image/png");
+  }
+
+  async function start() {
+    let memory = null;
+    const imports = {
+      wasi_snapshot_preview1: {
+        // The game seeds its random numbers from the clock, in nanoseconds.
+        clock_time_get(id, precision, out) {
+          const ns = BigInt(Math.round((performance.timeOrigin + performance.now()) * 1e6));
+          new DataView(memory.buffer).setBigUint64(out, ns, true);
+          return 0;
+        },
+        proc_exit(status) { throw new Error(`Miravolt stopped (status ${status})`); },
+      },
+    };
+    // Fetched as bytes, so any static host will do, whatever type it gives .wasm.
+    const bytes = await (await fetch("miravolt.wasm")).arrayBuffer();
+    const { instance } = await WebAssembly.instantiate(bytes, imports);
+    game = instance.exports;
+    memory = game.memory;
+    game._initialize();
+    image = new ImageData(new Uint8ClampedArray(memory.buffer, game.miravolt_pixels(), W * H * 4), W, H);
+
+    setUpPad();
+    layout();
+    addEventListener("resize", layout);
+    watchRatio();
+    addEventListener("keydown", onKey);
+    addEventListener("keyup", onKey);
+    addEventListener("blur", releaseHeld);
+    handled(game.miravolt_load(performance.now()));
+    setIcon(memory);
+  }
+
+  start();
+})();
