@@ -7,7 +7,7 @@
 #include "game/design.h"
 #include "game/form1.h"
 #include "platform/canvas_form.h"
-#include "platform/key_codes.h"
+#include "app/sdl_keys.h"
 
 namespace {
 
@@ -20,8 +20,7 @@ bool needsRepaint(const SDL_WindowEvent& w) {
 
 int runMiravolt() {
     GameWindow window;
-    TextRaster text;
-    CanvasForm form(text, form1Sprites());
+    CanvasForm form(form1Sprites());
     GameState state;
     Screen screen{window, form.canvas};
 

@@ -10,7 +10,7 @@ struct BusyGame {
     CanvasForm form;
     GameState state;
 
-    explicit BusyGame(TextRaster& text) : form(text, form1Sprites()) {
+    BusyGame() : form(form1Sprites()) {
         Form_Load(state, form);
         Form_KeyUp(state, form, KeyCode::Up, 0);
     }

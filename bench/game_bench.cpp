@@ -6,13 +6,8 @@
 
 namespace {
 
-TextRaster& text() {
-    static TextRaster raster;
-    return raster;
-}
-
 void BM_Tick(benchmark::State& st) {
-    BusyGame game(text());
+    BusyGame game;
     long tick = 0;
     for (auto _ : st) {
         game.restartIfOver();
@@ -24,7 +19,7 @@ void BM_Tick(benchmark::State& st) {
 BENCHMARK(BM_Tick);
 
 void BM_ComposeFrame(benchmark::State& st) {
-    BusyGame game(text());
+    BusyGame game;
     for (int i = 0; i < 30; ++i) Timer1_Timer(game.state, game.form);
     Frame frame;
     for (auto _ : st) {
@@ -35,7 +30,7 @@ void BM_ComposeFrame(benchmark::State& st) {
 BENCHMARK(BM_ComposeFrame);
 
 void BM_WholeGame(benchmark::State& st) {
-    BusyGame game(text());
+    BusyGame game;
     for (auto _ : st) {
         Form_KeyUp(game.state, game.form, KeyCode::Up, 0);
         for (long tick = 0; game.form.interval != 0; ++tick) {

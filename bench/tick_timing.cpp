@@ -35,7 +35,7 @@ constexpr long kTicksInAGame = 1017;  // 61 s of game clock at 0.06 s a tick
 // fired every few ticks, the picture presented only when it changed.
 class PlayedGame {
 public:
-    PlayedGame(GameWindow& window, TextRaster& text) : game_(text), screen_{window, game_.form.canvas} {}
+    explicit PlayedGame(GameWindow& window) : screen_{window, game_.form.canvas} {}
 
     void tick() {
         game_.restartIfOver();
@@ -95,8 +95,8 @@ void report(const char* name, const Record& r, long ticks) {
 }
 
 // (a) The host's own loop.
-Record ours(GameWindow& window, TextRaster& text, long ticks) {
-    PlayedGame game(window, text);
+Record ours(GameWindow& window, long ticks) {
+    PlayedGame game(window);
     Record r(ticks);
     r.start = TickClock::now();
     runTicks(window, ticks, [&](const TickTiming& t) { r.tick(game, t.ran); });
@@ -115,8 +115,8 @@ bool drainEvents() {
 
 // (b) Sleeping one period after each tick (the first sleep comes before the
 // first tick, so all three loops share one grid).
-Record naiveSleep(GameWindow& window, TextRaster& text, long ticks) {
-    PlayedGame game(window, text);
+Record naiveSleep(GameWindow& window, long ticks) {
+    PlayedGame game(window);
     Record r(ticks);
     r.start = TickClock::now();
     for (long n = 0; n < ticks; ++n) {
@@ -137,11 +137,11 @@ Uint32 pushTickEvent(Uint32 interval, void* type) {
 
 // (c) SDL's repeating timer, which pushes an event every period from its own
 // thread. Only this loop starts SDL's timer subsystem.
-Record sdlTimer(GameWindow& window, TextRaster& text, long ticks) {
+Record sdlTimer(GameWindow& window, long ticks) {
     if (SDL_InitSubSystem(SDL_INIT_TIMER) != 0) throw std::runtime_error(SDL_GetError());
     Uint32 type = SDL_RegisterEvents(1);
     if (type == static_cast<Uint32>(-1)) throw std::runtime_error("no user event left");
-    PlayedGame game(window, text);
+    PlayedGame game(window);
     Record r(ticks);
     r.start = TickClock::now();
     const SDL_TimerID timer = SDL_AddTimer(static_cast<Uint32>(kTickPeriod.count()), pushTickEvent, &type);
@@ -188,7 +188,6 @@ int main(int argc, char** argv) {
     }
     try {
         GameWindow window;
-        TextRaster text;
         // The host shows its window once the first picture is in it.
         window.present(Frame{});
         window.show();
@@ -199,11 +198,11 @@ int main(int argc, char** argv) {
                     "late p50", "late p99", "late max", "busy");
         std::printf("%-22s %5s %10s %9s %9s %9s %9s %9s %9s\n", "", "", "", "ms", "ms", "ms", "ms", "ms", "ms");
         std::fflush(stdout);
-        report("ours (runTicks)", ours(window, text, ticks), ticks);
+        report("ours (runTicks)", ours(window, ticks), ticks);
         std::fflush(stdout);
-        report("sleep 60 ms after tick", naiveSleep(window, text, ticks), ticks);
+        report("sleep 60 ms after tick", naiveSleep(window, ticks), ticks);
         std::fflush(stdout);
-        report("SDL_AddTimer 60 ms", sdlTimer(window, text, ticks), ticks);
+        report("SDL_AddTimer 60 ms", sdlTimer(window, ticks), ticks);
         return 0;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "miravolt-bench-ticks: %s\n", e.what());

@@ -2,9 +2,10 @@
 
 #include <cstdlib>
 
+#include "platform/glyphs.h"
 #include "platform/utf8.h"
 
-Canvas::Canvas(TextRaster& text, const SpriteSet& sprites) : text_(text) {
+Canvas::Canvas(const SpriteSet& sprites) {
     for (std::size_t i = 0; i < sprites.size(); ++i) {
         for (std::size_t p = 0; p < pictures_[i].size(); ++p) pictures_[i][p] = toPixel(sprites[i].picture[p]);
         places_[i] = {sprites[i].left, sprites[i].top};
@@ -19,16 +20,16 @@ void Canvas::print(std::string_view utf8) {
     int x = cursor.x;
     const int y = cursor.y;
     for (std::size_t pos = 0; pos < utf8.size();) {
-        const Glyph& g = text_.glyph(nextCodePoint(utf8, pos), cursor.points, cursor.bold);
+        const Glyph g = glyphFor(nextCodePoint(utf8, pos), cursor.points, cursor.bold);
         // The whole box is painted, so new text replaces what lay beneath.
         for (int gy = 0; gy < g.height; ++gy)
             for (int gx = 0; gx < g.width; ++gx)
-                plot(x + gx, y + gy, g.ink[static_cast<std::size_t>(gy) * g.width + gx] ? ink : back);
+                plot(x + gx, y + gy, ((g.rows[static_cast<std::size_t>(gy)] >> gx) & 1u) ? ink : back);
         x += g.width;
         if (x >= kSurfaceWidth) break;  // the rest would fall off the surface
     }
     cursor.x = 0;
-    cursor.y = y + text_.lineHeight(cursor.points);
+    cursor.y = y + lineHeightFor(cursor.points);
 }
 
 void Canvas::line(int x1, int y1, int x2, int y2, Rgb colour) {

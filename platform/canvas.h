@@ -1,7 +1,8 @@
 // Canvas: the window's persistent 94 x 72 drawing surface in memory, its print
 // cursor and six opaque sprites above it.
 //
-// Implements: clear, print (painting its own box in the back colour), lines,
+// Implements: clear, print (painting its own box in the back colour, with
+//   the glyphs baked into the program), lines,
 //   sprite moves, and the composed picture; everything clips to the surface.
 // Does not: open windows, scale, or know any game rule. The window host copies
 //   and zooms compose()'s pixels; the headless driver writes them to PNG.
@@ -12,7 +13,6 @@
 #include <string_view>
 
 #include "platform/sprite.h"
-#include "platform/text_raster.h"
 
 inline constexpr int kSurfaceWidth = 94;
 inline constexpr int kSurfaceHeight = 72;
@@ -37,7 +37,7 @@ struct SpritePlace {
 
 class Canvas {
 public:
-    Canvas(TextRaster& text, const SpriteSet& sprites);
+    explicit Canvas(const SpriteSet& sprites);
 
     PrintCursor cursor;  // set directly, as the game does
 
@@ -55,7 +55,6 @@ private:
         if (x >= 0 && x < kSurfaceWidth && y >= 0 && y < kSurfaceHeight) surface_[y * kSurfaceWidth + x] = p;
     }
 
-    TextRaster& text_;
     Frame surface_{};
     std::array<std::array<Pixel, kSpriteSize * kSpriteSize>, 6> pictures_{};
     std::array<SpritePlace, 6> places_{};

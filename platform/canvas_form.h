@@ -13,7 +13,7 @@
 
 class CanvasForm final : public FormEngine {
 public:
-    CanvasForm(TextRaster& text, const SpriteSet& sprites) : canvas(text, sprites) {}
+    explicit CanvasForm(const SpriteSet& sprites) : canvas(sprites) {}
 
     Canvas canvas;
     RandomSource random;

@@ -1,15 +1,11 @@
-// Key codes for the game's key handlers, from SDL's keyboard events.
-//
-// Implements: SDL keycodes to the game's virtual key codes (37 Left, 38 Up,
-//   39 Right, 40 Down, A-Z 65-90, 0-9 48-57, space 32, return 13, escape
-//   27; every other key 0) and SDL's modifier bits to the shift mask (1 Shift,
-//   2 Ctrl, 4 Alt).
-// Does not: read events or call the game. Raw SDL keycodes never reach the
-//   game: '&' and '(' are 38 and 40 there, the game's Up and Down.
+// The key codes the game's key handlers receive: virtual key codes, the same
+// in every host. The game acts on Up and Down only; every host maps its own
+// keys to these and passes any other key as a code the game ignores.
 #pragma once
 
-#include <SDL2/SDL_keycode.h>
-
-// Called by the window host for every SDL_KEYDOWN (auto-repeats too) and SDL_KEYUP.
-int virtualKeyFor(SDL_Keycode key);
-int shiftMaskFor(Uint16 mod);
+inline constexpr int kKeyLeft = 37;
+inline constexpr int kKeyUp = 38;
+inline constexpr int kKeyRight = 39;
+inline constexpr int kKeyDown = 40;
+// A key with no code of its own.
+inline constexpr int kKeyOther = 0;

@@ -27,7 +27,7 @@ struct TickGrid {
 void followTimer(TickGrid& grid, bool running, TickClock::time_point now);
 
 // The loop calls this when a tick runs at `now` (never much before grid.due;
-// a wait through SDL, in whole milliseconds, may end half a millisecond early):
+// a host that waits in whole milliseconds may end half a millisecond early):
 // the next deadline is one period later on the grid, or one period from now
 // when the tick was more than kMaxCatchUp periods late.
 void tickFired(TickGrid& grid, TickClock::time_point now);

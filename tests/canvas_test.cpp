@@ -12,17 +12,13 @@ constexpr Rgb kBlue{0, 0, 255};
 
 class CanvasTest : public ::testing::Test {
 protected:
-    static TextRaster& text() {
-        static TextRaster raster;
-        return raster;
-    }
     // Sprites parked off the surface, so only what a test draws shows.
     static SpriteSet parked() {
         SpriteSet set = form1Sprites();
         for (auto& s : set) s.top = 100;
         return set;
     }
-    Canvas canvas{text(), parked()};
+    Canvas canvas{parked()};
 
     Pixel at(int x, int y) const { return canvas.surface()[y * kSurfaceWidth + x]; }
     int countOf(Pixel p) const {
@@ -138,3 +134,26 @@ TEST_F(CanvasTest, BallsShowAbovePocketsAndBallZeroOnTop) {
 }
 
 }  // namespace
+
+// Only the characters the game prints are built in; anything else, and bytes
+// that are not UTF-8 at all, show as "?" in the same box.
+TEST_F(CanvasTest, CharactersOutsideTheBuiltInSetShowAsQuestionMarks) {
+    Canvas expected{parked()};
+    expected.cursor = {5, 30, kRed, 8, false};
+    expected.print("A?B??C");
+    printAt(5, 30, "A\u00e9B\u5149\xff" "C");
+    EXPECT_EQ(canvas.surface(), expected.surface());
+    EXPECT_EQ(canvas.cursor.y, expected.cursor.y);
+}
+
+// The title's arrows and dots are in the set, not stand-ins.
+TEST_F(CanvasTest, TitleArrowsAndDotsAreRealGlyphs) {
+    for (std::string_view s : {"\u2191", "\u2193", "\uff65"}) {
+        Canvas standIn{parked()};
+        standIn.cursor = {5, 30, kRed, 8, false};
+        standIn.print("?");
+        canvas.clear();
+        printAt(5, 30, s);
+        EXPECT_NE(canvas.surface(), standIn.surface()) << s;
+    }
+}

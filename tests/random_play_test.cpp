@@ -19,7 +19,7 @@ namespace {
 // own seed so a run can be played again.
 class CheckedForm final : public FormEngine {
 public:
-    CheckedForm(TextRaster& text, std::uint64_t seed) : inner(text, form1Sprites()), seed_(seed) {}
+    explicit CheckedForm(std::uint64_t seed) : inner(form1Sprites()), seed_(seed) {}
 
     CanvasForm inner;
     int prints = 0;
@@ -88,11 +88,6 @@ public:
 private:
     std::uint64_t seed_;
 };
-
-TextRaster& sharedText() {
-    static TextRaster text;
-    return text;
-}
 
 enum class Event { Press, Release, Tick };
 
@@ -205,7 +200,7 @@ struct Seen {
 // and event number point straight at it.
 void play(std::uint64_t seed, const Mix& mix, int events, Seen& seen) {
     std::mt19937_64 rng(seed);
-    CheckedForm form(sharedText(), seed);
+    CheckedForm form(seed);
     GameState s;
     Form_Load(s, form);
     expectSane(s);

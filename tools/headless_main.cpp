@@ -3,14 +3,12 @@
 #include <exception>
 #include <iostream>
 
-#include "platform/text_raster.h"
 #include "tools/script.h"
 
 int main() {
     std::ios::sync_with_stdio(false);
     try {
-        TextRaster text;
-        return runScript(std::cin, std::cout, std::cerr, text);
+        return runScript(std::cin, std::cout, std::cerr);
     } catch (const std::exception& e) {
         std::cerr << "miravolt-headless: " << e.what() << '\n';
         return 1;

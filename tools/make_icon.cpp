@@ -14,7 +14,7 @@
 
 #include "game/design.h"
 #include "platform/canvas.h"
-#include "platform/png_file.h"
+#include "tools/png_file.h"
 
 namespace {
 namespace fs = std::filesystem;

@@ -9,7 +9,7 @@
 
 #include "game/design.h"
 #include "game/form1.h"
-#include "platform/png_file.h"
+#include "tools/png_file.h"
 #include "tools/state_line.h"
 #include "tools/tracing_form.h"
 
@@ -56,7 +56,7 @@ void expectCount(const std::vector<std::string_view>& w, std::size_t n) {
 }
 
 struct Session {
-    Session(TextRaster& text, std::ostream& out) : canvas(text, form1Sprites()), form(canvas, out), out(out) {}
+    explicit Session(std::ostream& out) : canvas(form1Sprites()), form(canvas, out), out(out) {}
 
     CanvasForm canvas;
     TracingForm form;
@@ -120,8 +120,8 @@ struct Session {
 
 }  // namespace
 
-int runScript(std::istream& in, std::ostream& out, std::ostream& err, TextRaster& text) {
-    Session session(text, out);
+int runScript(std::istream& in, std::ostream& out, std::ostream& err) {
+    Session session(out);
     std::string line;
     for (long long n = 1; std::getline(in, line); ++n) {
         try {

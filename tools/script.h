@@ -8,6 +8,4 @@
 
 #include <iosfwd>
 
-class TextRaster;
-
-int runScript(std::istream& in, std::ostream& out, std::ostream& err, TextRaster& text);
+int runScript(std::istream& in, std::ostream& out, std::ostream& err);

@@ -2,7 +2,7 @@
 // may ever pass for Up (38) or Down (40).
 #include <gtest/gtest.h>
 
-#include "platform/key_codes.h"
+#include "app/sdl_keys.h"
 
 namespace {
 

@@ -1,12 +1,14 @@
-// Key codes for the game's key handlers (see key_codes.h).
+// SDL's keys in the game's key codes (see sdl_keys.h).
+#include "app/sdl_keys.h"
+
 #include "platform/key_codes.h"
 
 int virtualKeyFor(SDL_Keycode key) {
     switch (key) {
-    case SDLK_LEFT: return 37;
-    case SDLK_UP: return 38;
-    case SDLK_RIGHT: return 39;
-    case SDLK_DOWN: return 40;
+    case SDLK_LEFT: return kKeyLeft;
+    case SDLK_UP: return kKeyUp;
+    case SDLK_RIGHT: return kKeyRight;
+    case SDLK_DOWN: return kKeyDown;
     case SDLK_SPACE: return 32;
     case SDLK_RETURN:
     case SDLK_KP_ENTER: return 13;
@@ -15,7 +17,7 @@ int virtualKeyFor(SDL_Keycode key) {
     }
     if (key >= SDLK_a && key <= SDLK_z) return 'A' + (key - SDLK_a);
     if (key >= SDLK_0 && key <= SDLK_9) return '0' + (key - SDLK_0);
-    return 0;
+    return kKeyOther;
 }
 
 int shiftMaskFor(Uint16 mod) {

@@ -1,4 +1,4 @@
-#include "platform/png_file.h"
+#include "tools/png_file.h"
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
