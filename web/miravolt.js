@@ -28,6 +28,7 @@
   let game = null;   // the module's exports
   let image = null;  // ImageData over the module's picture
   let zoom = 0;
+  let drawn = false;
   let timer = 0;     // the pending tick's timeout, 0 when none
   let timerDue = -1;
   const held = new Set();  // game key codes pressed and not yet released
@@ -37,6 +38,9 @@
   function draw() {
     pictureCtx.putImageData(image, 0, 0);
     screenCtx.drawImage(picture, 0, 0, W * zoom, H * zoom);
+    // For anyone timing the page (the bench): when the game first showed.
+    if (!drawn) performance.mark("miravolt-first-picture");
+    drawn = true;
   }
 
   // The largest whole zoom that fits the visible area above the help line
