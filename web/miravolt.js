@@ -44,9 +44,9 @@
   }
 
   // The largest whole zoom that fits the visible area above the help line
-  // (and the touch buttons), in device pixels. The canvas's CSS size and
-  // place are whole device pixels divided by the ratio, so the browser puts
-  // each of its pixels on exactly one screen pixel.
+  // (and the touch buttons), in device pixels. The canvas's CSS size is its
+  // backing store's divided by the ratio and its place whole device pixels,
+  // so the browser puts each of its pixels on exactly one screen pixel.
   function layout() {
     const ratio = window.devicePixelRatio || 1;
     const root = document.documentElement;
@@ -61,8 +61,19 @@
     }
     canvas.style.width = `${(W * z) / ratio}px`;
     canvas.style.height = `${(H * z) / ratio}px`;
-    canvas.style.marginLeft = `${Math.max(0, Math.floor((wide - W * z) / 2)) / ratio}px`;
+    canvas.style.marginLeft = `${centredLeft((wide - W * z) / 2 / ratio, ratio)}px`;
     if (image) draw();
+  }
+
+  // Chromium puts a canvas on whole CSS pixels before it scales to device
+  // pixels, so its left edge must be whole in both: the whole CSS pixel
+  // nearest the centre, at or left of it, that is also a whole device pixel
+  // (at ratio 1.25, every fourth). 0 always is.
+  function centredLeft(centre, ratio) {
+    for (let k = Math.floor(centre); k > 0; --k) {
+      if (Math.abs(k * ratio - Math.round(k * ratio)) < 1e-6) return k;
+    }
+    return 0;
   }
 
   // A change of devicePixelRatio alone (a window moved to another screen)

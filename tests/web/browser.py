@@ -53,6 +53,7 @@ class DevTools:
         self._answers = {}
         self.events = []
         self._lock = threading.Condition()
+        self._write_lock = threading.Lock()
         self._closed = False
         threading.Thread(target=self._read, daemon=True).start()
 
@@ -87,8 +88,9 @@ class DevTools:
         if session:
             message["sessionId"] = session
         data = json.dumps(message).encode() + b"\0"
-        while data:
-            data = data[os.write(self._out, data):]
+        with self._write_lock:
+            while data:
+                data = data[os.write(self._out, data):]
         deadline = time.monotonic() + timeout
         with self._lock:
             while ident not in self._answers:
@@ -189,11 +191,16 @@ class Page:
         self.devtools.wait_event("Page.loadEventFired", start=start, timeout=20)
         self.wait_for("the game's first picture", "performance.getEntriesByName('miravolt-first-picture').length")
 
+    def settle(self):
+        """Waits two frames, so that handlers of a resize or a new ratio have run."""
+        self.evaluate("new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done)))")
+
     def wait_for(self, what, expression, within=5):
         deadline = time.monotonic() + within
         while not self.evaluate(f"!!({expression})"):
             check(time.monotonic() < deadline, f"{what}: not seen within {within} s")
             time.sleep(0.02)
+        self.settle()
 
     # ---- input
 
@@ -310,9 +317,32 @@ class Session:
                        {"width": width, "height": height, "deviceScaleFactor": ratio, "mobile": mobile})
         self.page.send("Emulation.setTouchEmulationEnabled", {"enabled": mobile, "maxTouchPoints": 5})
 
-    # For the window tests' helpers (play.ball_path and others).
+    # The window tests' session calls, for their helpers (play.check_start,
+    # play.ball_path and others): keys by xdotool's names.
+    KEY_NAMES = {"Up": "ArrowUp", "Down": "ArrowDown"}
+
+    def key(self, name):
+        self.key_down(name)
+        self.key_up(name)
+
+    def key_down(self, name, repeat=False):
+        self.page.key(self.KEY_NAMES.get(name, name), "keyDown", repeat)
+
+    def key_up(self, name):
+        self.page.key(self.KEY_NAMES.get(name, name), "keyUp")
+
     def game_picture(self):
         return self.page.game_picture()
+
+    def poll(self, what, condition, within):
+        """The first reading of the picture for which condition(shot) holds."""
+        deadline = time.monotonic() + within
+        while True:
+            shot = self.game_picture()
+            if condition(shot):
+                return shot
+            check(time.monotonic() < deadline, f"{what}: not seen within {within} s ({self.save(shot, what)})")
+            time.sleep(0.02)
 
     def save(self, shot, name):
         path = os.path.join(self.args.out, name.replace(" ", "_") + ".ppm")
