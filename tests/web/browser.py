@@ -158,15 +158,16 @@ class Browser:
     def new_page(self, url="about:blank"):
         target = self.devtools.send("Target.createTarget", {"url": "about:blank"})["targetId"]
         session = self.devtools.send("Target.attachToTarget", {"targetId": target, "flatten": True})["sessionId"]
-        return Page(self.devtools, session)
+        return Page(self.devtools, session, target)
 
 
 class Page:
     """One tab, with its console, its errors and its requests recorded."""
 
-    def __init__(self, devtools, session):
+    def __init__(self, devtools, session, target):
         self.devtools = devtools
         self.session = session
+        self.target = target
         for domain in ("Page", "Runtime", "Log", "Network"):
             self.send(f"{domain}.enable")
 
@@ -192,8 +193,10 @@ class Page:
         self.wait_for("the game's first picture", "performance.getEntriesByName('miravolt-first-picture').length")
 
     def settle(self):
-        """Waits two frames, so that handlers of a resize or a new ratio have run."""
-        self.evaluate("new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done)))")
+        """Waits two frames, so that handlers of a resize or a new ratio have
+        run; a hidden page draws no frames, and has nothing to wait for."""
+        self.evaluate("document.hidden || new Promise((done) => "
+                      "requestAnimationFrame(() => requestAnimationFrame(done)))")
 
     def wait_for(self, what, expression, within=5):
         deadline = time.monotonic() + within
@@ -361,9 +364,12 @@ def arguments(description):
 
 
 def main(doc, checks):
+    return run(arguments(doc), checks)
+
+
+def run(args, checks):
     """Runs each (name, function(session)) in a session of its own; the
     exit status says whether all held."""
-    args = arguments(doc)
     failed = 0
     for name, function in checks:
         started = time.monotonic()
