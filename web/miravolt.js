@@ -5,7 +5,7 @@
 //   (auto-repeats too) and releases, touch-button presses and releases, and
 //   Timer1's ticks, one at a time; a single timeout for the next tick while
 //   Timer1 runs and nothing at all while it is stopped; drawing the 94 x 72
-//   picture only when it changed, at the largest whole zoom that fits, one
+//   picture's changed pixels only, at the largest whole zoom that fits, one
 //   canvas pixel on exactly one screen pixel at any devicePixelRatio; the
 //   window icon as the page's icon.
 // Does not: know the game's rules or its tick grid; the module keeps the
@@ -18,15 +18,11 @@
   const canvas = document.getElementById("miravolt");
   const below = document.getElementById("below");
   const pad = document.getElementById("pad");
-  const screenCtx = canvas.getContext("2d", { alpha: false });
-  // The picture at its own size; drawn onto the screen canvas zoomed.
-  const picture = document.createElement("canvas");
-  picture.width = W;
-  picture.height = H;
-  const pictureCtx = picture.getContext("2d");
-
-  let game = null;   // the module's exports
-  let image = null;  // ImageData over the module's picture
+  const screen = canvas.getContext("2d", { alpha: false });
+  let game = null;    // the module's exports
+  let pixels = null;  // the module's picture: W x H RGBA words
+  const shown = new Uint32Array(W * H);  // what the screen canvas holds; 0 is no colour
+  const colours = new Map();  // RGBA word to fillStyle
   let zoom = 0;
   let drawn = false;
   let timer = 0;     // the pending tick's timeout, 0 when none
@@ -35,12 +31,37 @@
 
   // ---- drawing
 
+  // Paints the pixels that differ from those shown, each run of one colour
+  // in a row as one rectangle of whole device pixels: exact whatever the
+  // browser's scaling filter, and a tick repaints only the few runs that
+  // changed instead of the whole zoomed picture.
   function draw() {
-    pictureCtx.putImageData(image, 0, 0);
-    screenCtx.drawImage(picture, 0, 0, W * zoom, H * zoom);
+    for (let y = 0; y < H; ++y) {
+      const row = y * W;
+      for (let x = 0; x < W;) {
+        const colour = pixels[row + x];
+        if (colour === shown[row + x]) { ++x; continue; }
+        let end = x + 1;
+        while (end < W && pixels[row + end] === colour && shown[row + end] !== colour) ++end;
+        screen.fillStyle = fillStyle(colour);
+        screen.fillRect(x * zoom, y * zoom, (end - x) * zoom, zoom);
+        shown.fill(colour, row + x, row + end);
+        x = end;
+      }
+    }
     // For anyone timing the page (the bench): when the game first showed.
     if (!drawn) performance.mark("miravolt-first-picture");
     drawn = true;
+  }
+
+  function fillStyle(rgba) {
+    let style = colours.get(rgba);
+    if (style === undefined) {
+      const bgr = (rgba & 0xffffff).toString(16).padStart(6, "0");  // little-endian: B, G, R
+      style = `#${bgr.slice(4, 6)}${bgr.slice(2, 4)}${bgr.slice(0, 2)}`;
+      colours.set(rgba, style);
+    }
+    return style;
   }
 
   // The largest whole zoom that fits the visible area above the help line
@@ -55,14 +76,14 @@
     const z = Math.max(1, Math.floor(Math.min(wide / W, high / H)));
     if (z !== zoom) {
       zoom = z;
-      canvas.width = W * z;  // clears the canvas and its settings
+      canvas.width = W * z;  // clears the canvas
       canvas.height = H * z;
-      screenCtx.imageSmoothingEnabled = false;
+      shown.fill(0);
     }
     canvas.style.width = `${(W * z) / ratio}px`;
     canvas.style.height = `${(H * z) / ratio}px`;
     canvas.style.marginLeft = `${centredLeft((wide - W * z) / 2 / ratio, ratio)}px`;
-    if (image) draw();
+    if (pixels) draw();
   }
 
   // Chromium puts a canvas on whole CSS pixels before it scales to device
@@ -204,7 +225,7 @@
     game = instance.exports;
     memory = game.memory;
     game._initialize();
-    image = new ImageData(new Uint8ClampedArray(memory.buffer, game.miravolt_pixels(), W * H * 4), W, H);
+    pixels = new Uint32Array(memory.buffer, game.miravolt_pixels(), W * H);
 
     setUpPad();
     layout();

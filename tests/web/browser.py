@@ -116,7 +116,15 @@ class DevTools:
 
 
 class Browser:
-    """Chromium with a fresh profile. Use as `with Browser() as b: ...`."""
+    """Chromium with a fresh profile. Use as `with Browser() as b: ...`.
+
+    `ratio` is the screen's devicePixelRatio, given to Chromium as a real
+    device scale factor: the DevTools protocol's emulated one scales the
+    page's compositing, which shows some canvases a pixel off at ratios
+    such as 2.625 and 3 that a real screen shows exactly."""
+
+    def __init__(self, ratio=1):
+        self.ratio = ratio
 
     def __enter__(self):
         self.profile = tempfile.mkdtemp(prefix="miravolt-chromium-")
@@ -132,7 +140,8 @@ class Browser:
             actions = [(os.POSIX_SPAWN_OPEN, 0, os.devnull, os.O_RDONLY, 0),
                        (os.POSIX_SPAWN_DUP2, self.log.fileno(), 1), (os.POSIX_SPAWN_DUP2, self.log.fileno(), 2),
                        (os.POSIX_SPAWN_DUP2, child_in, 3), (os.POSIX_SPAWN_DUP2, child_out, 4)]
-            argv = [CHROMIUM, *FLAGS, f"--user-data-dir={self.profile}", "about:blank"]
+            argv = [CHROMIUM, *FLAGS, f"--force-device-scale-factor={self.ratio}",
+                    f"--user-data-dir={self.profile}", "about:blank"]
             # A session of its own, so that ending it ends its helpers too.
             self.pid = os.posix_spawn(CHROMIUM, argv, os.environ, file_actions=actions, setsid=True)
         finally:
@@ -285,12 +294,13 @@ class Session:
     tests need, with the checks every test makes on the way out (no console
     error, no request outside the page's folder)."""
 
-    def __init__(self, args):
+    def __init__(self, args, ratio=1):
         self.args = args
+        self.ratio = ratio
 
     def __enter__(self):
         self.server = serve.start(self.args.page)
-        self.browser = Browser().__enter__()
+        self.browser = Browser(self.ratio).__enter__()
         try:
             self.page = self.browser.new_page()
         except BaseException:
@@ -311,11 +321,15 @@ class Session:
             self.server.shutdown()
         return False
 
-    def open(self, width=1280, height=800, ratio=1, mobile=False):
-        self.emulate(width, height, ratio, mobile)
+    def open(self, width=1280, height=800, mobile=False):
+        """Loads the page in a viewport of this many CSS pixels at the
+        browser's own ratio, on a phone (touch only) when `mobile`."""
+        self.emulate(width, height, 0, mobile)
         self.page.navigate(self.server.url)
 
     def emulate(self, width, height, ratio, mobile=False):
+        """The viewport's size; a ratio other than 0 is emulated (a browser
+        zoom, which changes the ratio of a page already open)."""
         self.page.send("Emulation.setDeviceMetricsOverride",
                        {"width": width, "height": height, "deviceScaleFactor": ratio, "mobile": mobile})
         self.page.send("Emulation.setTouchEmulationEnabled", {"enabled": mobile, "maxTouchPoints": 5})
@@ -368,13 +382,13 @@ def main(doc, checks):
 
 
 def run(args, checks):
-    """Runs each (name, function(session)) in a session of its own; the
-    exit status says whether all held."""
+    """Runs each (name, function(session)[, Session options]) in a session
+    of its own; the exit status says whether all held."""
     failed = 0
-    for name, function in checks:
+    for name, function, *options in checks:
         started = time.monotonic()
         try:
-            with Session(args) as s:
+            with Session(args, **(options[0] if options else {})) as s:
                 function(s)
             print(f"ok   {name} ({time.monotonic() - started:.1f} s)")
         except xs.Failure as e:

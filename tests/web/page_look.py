@@ -71,9 +71,10 @@ def check_crisp(s, title, what):
     z = box["width"] // xs.FORM_W
     check((box["width"], box["height"]) == (xs.FORM_W * z, xs.FORM_H * z),
           f"{what}: backing store {box['width']}x{box['height']} is not 94x72 times a whole zoom")
-    # Whole device pixels: the place and the size, to within layout's rounding.
+    # Whole device pixels: the place and the size, to within layout's
+    # rounding (to 1/64 of a CSS pixel).
     device = {k: box[k] * ratio for k in ("left", "top", "cssWidth", "cssHeight")}
-    off = {k: v for k, v in device.items() if abs(v - round(v)) > 0.02}
+    off = {k: v for k, v in device.items() if abs(v - round(v)) > ratio / 64 + 0.001}
     check(not off, f"{what}: canvas not on whole device pixels at ratio {ratio}: {off}")
     check((round(device["cssWidth"]), round(device["cssHeight"])) == (box["width"], box["height"]),
           f"{what}: canvas shows {device['cssWidth']:.2f}x{device['cssHeight']:.2f} device pixels "
@@ -99,21 +100,25 @@ def check_crisp(s, title, what):
     print(f"  {what}: ratio {ratio}, zoom {z}, canvas {box['width']}x{box['height']} at ({left}, {top})")
 
 
-# Viewports in CSS pixels and their device pixel ratios; 1280x800 at 1.25
-# and 1.5 are common laptop screens, where pixel art most often blurs.
-RATIOS = [(1280, 800, 1), (1280, 800, 1.25), (1280, 800, 1.5), (1280, 800, 2), (640, 400, 3),
-          (1093, 614, 1.75)]
+# Viewports in CSS pixels and the screen's ratio: laptops at 1.25 and 1.5,
+# where pixel art most often blurs, and phones at 2.625 and 3.
+RATIOS = [(1280, 800, 1), (1280, 800, 1.25), (1280, 800, 1.5), (1093, 614, 1.75), (1280, 800, 2),
+          (412, 915, 2.625), (640, 400, 3)]
 
 
-def check_title_everywhere(s):
+def check_title_at(width, height):
+    def run(s):
+        s.open(width, height)
+        check_crisp(s, title_frame(s.args), f"{width}x{height} at {s.ratio}")
+    return run
+
+
+def check_zoom_and_resize(s):
+    """A browser zoom to 150 % on a 1920x1080 screen at ratio 1: the ratio
+    becomes 1.5 and the CSS viewport shrinks by as much; then a resize.
+    Neither reloads the page."""
     title = title_frame(s.args)
-    for width, height, ratio in RATIOS:
-        s.open(width, height, ratio)
-        check_crisp(s, title, f"{width}x{height} at {ratio}")
-    # A browser zoom to 150 % on a 1920x1080 screen at ratio 1: the ratio
-    # becomes 1.5 and the CSS viewport shrinks by as much; then a resize.
-    # Neither reloads the page.
-    s.open(1920, 1080, 1)
+    s.open(1920, 1080)
     s.page.evaluate("window.marker = 1")
     s.emulate(1280, 720, 1.5)
     s.page.wait_for("the new ratio", "devicePixelRatio === 1.5")
@@ -125,5 +130,7 @@ def check_title_everywhere(s):
 
 
 if __name__ == "__main__":
-    sys.exit(browser.main(__doc__, [("title, icon, canvas, help line and folder", check_page),
-                                    ("title frame, crisp at every ratio, zoom and resize", check_title_everywhere)]))
+    sys.exit(browser.main(__doc__, [("title, icon, canvas, help line and folder", check_page)] +
+                          [(f"title frame, crisp at {w}x{h} and ratio {r}", check_title_at(w, h), {"ratio": r})
+                           for w, h, r in RATIOS] +
+                          [("crisp after a zoom and a resize", check_zoom_and_resize)]))
