@@ -12,6 +12,7 @@ kills Chromium's process group and removes its profile on the way out.
 """
 
 import base64
+import fcntl
 import json
 import os
 import shutil
@@ -132,8 +133,8 @@ class Browser:
         to_read, to_write = os.pipe()      # we write, the browser reads on fd 3
         from_read, from_write = os.pipe()  # the browser writes on fd 4, we read
         # Above 4, so that the dup2s below cannot overwrite each other.
-        child_in = os.dup2(to_read, 10, inheritable=False)
-        child_out = os.dup2(from_write, 11, inheritable=False)
+        child_in = fcntl.fcntl(to_read, fcntl.F_DUPFD_CLOEXEC, 5)
+        child_out = fcntl.fcntl(from_write, fcntl.F_DUPFD_CLOEXEC, 5)
         for fd in (to_read, from_write):
             os.close(fd)
         try:
@@ -363,7 +364,6 @@ class Session:
 
     def save(self, shot, name):
         path = os.path.join(self.args.out, name.replace(" ", "_") + ".ppm")
-        os.makedirs(self.args.out, exist_ok=True)
         shot.game.save_ppm(path)
         return path
 
@@ -374,7 +374,9 @@ def arguments(description):
     parser.add_argument("--page", required=True, help="the page's folder (index.html and what it loads)")
     parser.add_argument("--headless", required=True, help="miravolt-headless, for reference frames")
     parser.add_argument("--out", default=".", help="where pictures of a failure go")
-    return parser.parse_args()
+    args = parser.parse_args()
+    os.makedirs(args.out, exist_ok=True)
+    return args
 
 
 def main(doc, checks):
