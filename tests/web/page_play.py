@@ -2,8 +2,8 @@
 pockets in their rows at a pixel a tick, Down fires a ball, a held Down
 with the keyboard's auto-repeat fires one ball only, the arrows never
 scroll the page while other keys keep their meaning, a key held while the
-page loses the focus is released, and nothing at all is scheduled on the
-title screen or after "TIME OVER"."""
+page loses the focus is released, nothing at all is scheduled on the
+title screen or after "TIME OVER", and a stall is not made up in a burst."""
 
 import sys
 import threading
@@ -20,10 +20,13 @@ import play as window_play  # noqa: E402  the window tests' checks of a game, on
 # script runs: what the page asks of the browser to wake it.
 COUNT_WAKE_UPS = """
     window.wakeUps = {timeouts: 0, intervals: 0, frames: 0, pending: 0};
+    window.tickTimes = [];
     const setT = window.setTimeout, clearT = window.clearTimeout, pending = new Set();
     window.setTimeout = (f, ...rest) => {
         ++wakeUps.timeouts;
-        const id = setT(() => { pending.delete(id); wakeUps.pending = pending.size; f(); }, ...rest);
+        const id = setT(() => {
+            pending.delete(id); wakeUps.pending = pending.size; window.tickTimes.push(performance.now()); f();
+        }, ...rest);
         pending.add(id); wakeUps.pending = pending.size;
         return id;
     };
@@ -143,6 +146,24 @@ def check_idle(s, status):
     check(page.evaluate("wakeUps") == over, f"woken after TIME OVER: {page.evaluate('wakeUps')}")
 
 
+def check_stall(s, status):
+    """The page's thread held up for half a second (8 periods) in a game:
+    the tick that was due runs when it can, and the next ones follow 60 ms
+    apart from there, not in a burst that makes up the lost time."""
+    s.page.send("Page.addScriptToEvaluateOnNewDocument", {"source": COUNT_WAKE_UPS})
+    started(s, status)
+    page = s.page
+    page.evaluate("setTimeout(() => { const t = performance.now(); while (performance.now() - t < 500); }, 0), 0")
+    time.sleep(1.0)
+    times = page.evaluate("tickTimes")
+    gaps = [b - a for a, b in zip(times, times[1:])]
+    stall = max(range(len(gaps)), key=gaps.__getitem__)
+    check(gaps[stall] > 400, f"no stall seen between ticks: {gaps}")
+    after = gaps[stall + 1:]
+    check(len(after) >= 5 and all(g > 45 for g in after),
+          f"after a {gaps[stall]:.0f} ms stall the ticks came {[round(g) for g in after]} ms apart")
+
+
 def main():
     args = browser.arguments(__doc__)
     status = xs.StatusLines(args)
@@ -150,7 +171,8 @@ def main():
               ("held Down with auto-repeat fires one ball", check_held_down),
               ("arrows do not scroll, other keys do", check_scrolling),
               ("a key held when the focus goes is released", check_focus_loss),
-              ("nothing scheduled on the title or after TIME OVER", check_idle)]
+              ("nothing scheduled on the title or after TIME OVER", check_idle),
+              ("a stall is not made up in a burst", check_stall)]
     return browser.run(args, [(name, lambda s, fn=fn: fn(s, status)) for name, fn in checks])
 
 
