@@ -145,6 +145,12 @@ class Browser:
                     f"--user-data-dir={self.profile}", "about:blank"]
             # A session of its own, so that ending it ends its helpers too.
             self.pid = os.posix_spawn(CHROMIUM, argv, os.environ, file_actions=actions, setsid=True)
+        except BaseException:
+            for fd in (to_write, from_read):
+                os.close(fd)
+            self.log.close()
+            shutil.rmtree(self.profile, ignore_errors=True)
+            raise
         finally:
             os.close(child_in)
             os.close(child_out)
