@@ -1,14 +1,29 @@
 // miravolt-headless: plays a script from standard input on the game over the
 // software canvas (docs/headless.md).
+#include <csignal>
 #include <exception>
 #include <iostream>
+#include <ostream>
 
+#include "tools/fd_output.h"
 #include "tools/script.h"
+
+namespace {
+FdOutput* standardOutput = nullptr;
+int standardOutputError() { return standardOutput ? standardOutput->error() : 0; }
+}  // namespace
 
 int main() {
     std::ios::sync_with_stdio(false);
+    // A closed pipe or a file-size limit must come back as a failed write
+    // that the driver reports, not as a signal that ends it without a word.
+    std::signal(SIGPIPE, SIG_IGN);
+    std::signal(SIGXFSZ, SIG_IGN);
     try {
-        return runScript(std::cin, std::cout, std::cerr);
+        FdOutput buffer(STDOUT_FILENO);
+        standardOutput = &buffer;
+        std::ostream out(&buffer);
+        return runScript(std::cin, out, std::cerr, standardOutputError);
     } catch (const std::exception& e) {
         std::cerr << "miravolt-headless: " << e.what() << '\n';
         return 1;

@@ -1,6 +1,9 @@
 #include "tools/script.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <istream>
 #include <ostream>
 #include <string>
@@ -34,10 +37,16 @@ std::vector<std::string_view> words(std::string_view line) {
     return out;
 }
 
+// A word as a message quotes it: control characters as "?", and cut after 40
+// bytes at the start of a character, so the message stays valid UTF-8.
 std::string printable(std::string_view word) {
+    constexpr std::size_t kLimit = 40;
+    std::size_t cut = std::min(word.size(), kLimit);
+    if (cut < word.size())
+        while (cut > 0 && (static_cast<unsigned char>(word[cut]) & 0xC0) == 0x80) --cut;
     std::string out;
-    for (char c : word.substr(0, 40)) out += (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) ? '?' : c;
-    return word.size() > 40 ? out + "..." : out;
+    for (char c : word.substr(0, cut)) out += (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) ? '?' : c;
+    return cut < word.size() ? out + "..." : out;
 }
 
 template <typename Number>
@@ -120,9 +129,15 @@ struct Session {
 
 }  // namespace
 
-int runScript(std::istream& in, std::ostream& out, std::ostream& err) {
+int runScript(std::istream& in, std::ostream& out, std::ostream& err, int (*outError)()) {
     Session session(out);
     std::string line;
+    // Lines that cannot be written are lost: that ends the run as a failure.
+    const auto lostOutput = [&] {
+        const int error = outError ? outError() : 0;
+        err << "miravolt-headless: cannot write standard output: " << std::strerror(error != 0 ? error : EIO) << '\n';
+        return 2;
+    };
     for (long long n = 1; std::getline(in, line); ++n) {
         try {
             session.run(line);
@@ -131,7 +146,8 @@ int runScript(std::istream& in, std::ostream& out, std::ostream& err) {
             err << "miravolt-headless: line " << n << ": " << bad.what << '\n';
             return 2;
         }
+        if (!out) return lostOutput();
     }
     out.flush();
-    return 0;
+    return out ? 0 : lostOutput();
 }

@@ -3,9 +3,13 @@
 // state and trace lines to `out`.
 //
 // Returns 0 at the end of the script, or 2 after writing one line
-// "miravolt-headless: line N: <what is wrong>" to `err` for the first bad line.
+// "miravolt-headless: line N: <what is wrong>" to `err` for the first bad line,
+// and 2 with one line "miravolt-headless: cannot write standard output: ..."
+// as soon as writing to `out` fails: lost state lines are no success.
 #pragma once
 
 #include <iosfwd>
 
-int runScript(std::istream& in, std::ostream& out, std::ostream& err);
+// `outError` tells, when writing to `out` has failed, the system's reason
+// (an errno value), so the one error line can say it.
+int runScript(std::istream& in, std::ostream& out, std::ostream& err, int (*outError)() = nullptr);

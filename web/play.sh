@@ -29,11 +29,16 @@ if [ "$bad" = 1 ]; then
 fi
 
 sh scripts/ensure-packages cmake ninja-build g++ pkg-config \
-    libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev fonts-misaki emscripten node-acorn python3
+    libsdl2-dev libsdl2-ttf-dev libpng-dev fonts-misaki emscripten node-acorn python3
 mkdir -p build
-if ! { cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release &&
+# As ./play: a folder made before keeps the generator it was made with.
+generator="-G Ninja"
+[ -f build/release/CMakeCache.txt ] && generator=""
+web_generator="-G Ninja"
+[ -f build/web/CMakeCache.txt ] && web_generator=""
+if ! { cmake -S . -B build/release $generator -DCMAKE_BUILD_TYPE=Release &&
        cmake --build build/release --target miravolt-bake-glyphs &&
-       cmake -S . -B build/web -G Ninja -DCMAKE_BUILD_TYPE=Release \
+       cmake -S . -B build/web $web_generator -DCMAKE_BUILD_TYPE=Release \
            -DCMAKE_TOOLCHAIN_FILE="$PWD/web/toolchain.cmake" \
            -DMIRAVOLT_GLYPH_BAKER="$PWD/build/release/miravolt-bake-glyphs" &&
        cmake --build build/web; } >build/web.log 2>&1; then

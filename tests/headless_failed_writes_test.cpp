@@ -1,0 +1,142 @@
+// The headless driver never reports a failure as success: lost standard
+// output and pictures that cannot be written end the run with status 2, one
+// line giving the system's reason, and no partial file left behind.
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <csignal>
+#include <filesystem>
+
+#include "tests/headless_run.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Runs the driver with standard output on `outFd` (the script's own output
+// is lost) and, when `fileSizeLimit` is set, under that limit in bytes.
+// Standard error goes to a pipe that is read back.
+HeadlessRun runWithOutput(const std::string& script, int outFd, rlim_t fileSizeLimit = RLIM_INFINITY) {
+    int input[2], error[2];
+    EXPECT_EQ(pipe(input), 0);
+    EXPECT_EQ(pipe(error), 0);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(input[0], 0);
+        dup2(outFd, 1);
+        dup2(error[1], 2);
+        for (int fd : {input[0], input[1], error[0], error[1]}) close(fd);
+        const rlimit limit{fileSizeLimit, fileSizeLimit};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        execl(MIRAVOLT_HEADLESS, MIRAVOLT_HEADLESS, static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(input[0]);
+    close(error[1]);
+    // Scripts here are small; the driver reads them whole before it fails.
+    EXPECT_EQ(write(input[1], script.data(), script.size()), static_cast<ssize_t>(script.size()));
+    close(input[1]);
+    HeadlessRun r;
+    char buf[4096];
+    for (ssize_t n; (n = read(error[0], buf, sizeof buf)) > 0;) r.err.append(buf, static_cast<std::size_t>(n));
+    close(error[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+void expectOneLine(const HeadlessRun& r, const std::string& line) {
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "miravolt-headless: " + line + "\n");
+}
+
+const std::string kStates = [] {
+    std::string s = "load\n";
+    for (int i = 0; i < 2000; ++i) s += "state\n";
+    return s;
+}();
+
+TEST(HeadlessOutput, FullDeviceEndsTheRunWithTheReason) {
+    const int full = open("/dev/full", O_WRONLY);
+    ASSERT_GE(full, 0);
+    expectOneLine(runWithOutput("load\nstate\n", full), "cannot write standard output: No space left on device");
+    close(full);
+}
+
+TEST(HeadlessOutput, ClosedPipeEndsTheRunWithTheReason) {
+    int out[2];
+    ASSERT_EQ(pipe(out), 0);
+    close(out[0]);
+    // Our own writes to that pipe must fail too, not end the test program.
+    const auto previous = std::signal(SIGPIPE, SIG_IGN);
+    expectOneLine(runWithOutput(kStates, out[1]), "cannot write standard output: Broken pipe");
+    std::signal(SIGPIPE, previous);
+    close(out[1]);
+}
+
+class HeadlessFrame : public HeadlessTest {
+protected:
+    int devNull = open("/dev/null", O_WRONLY);
+    ~HeadlessFrame() override { close(devNull); }
+
+    std::vector<std::string> filesIn(const fs::path& folder) const {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+};
+
+TEST_F(HeadlessFrame, UnwritablePathsGiveTheSystemsReason) {
+    fs::create_directory(dir / "folder");
+    struct Case {
+        std::string path, reason;
+    };
+    std::vector<Case> cases{{(dir / "no/such/x.png").string(), "No such file or directory"},
+                            {(dir / "folder").string(), "Is a directory"},
+                            {"/dev/null", "not a plain file"}};
+    if (geteuid() != 0) {  // root may write anywhere
+        fs::create_directory(dir / "locked");
+        fs::permissions(dir / "locked", fs::perms::owner_read | fs::perms::owner_exec);
+        cases.push_back({(dir / "locked/x.png").string(), "Permission denied"});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        expectOneLine(runWithOutput("load\nframe " + c.path + "\n", devNull),
+                      "line 2: frame: cannot write " + c.path.substr(0, 40) + (c.path.size() > 40 ? "..." : "") +
+                          ": " + c.reason);
+    }
+    if (fs::exists(dir / "locked")) fs::permissions(dir / "locked", fs::perms::owner_all);
+    EXPECT_EQ(filesIn(dir / "folder"), std::vector<std::string>{});
+}
+
+// A write that fails half way (here: a file-size limit, as a full disk would)
+// leaves neither a partial picture nor a temporary file, and an older picture
+// at the same path stays whole.
+TEST_F(HeadlessFrame, FailedWriteLeavesNoPartialPicture) {
+    fs::create_directory(dir / "pictures");
+    const std::string picture = (dir / "pictures/picture.png").string();
+    ASSERT_EQ(run("load\nframe " + picture + "\n").status, 0);
+    const std::string before = slurp(picture);
+    ASSERT_GT(before.size(), 100u);
+
+    const HeadlessRun r = runWithOutput("load\nup 38\ntick\nframe " + picture + "\n", devNull, 200);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("frame: cannot write"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(": File too large\n"), std::string::npos) << r.err;
+    EXPECT_EQ(slurp(picture), before);
+    EXPECT_EQ(filesIn(dir / "pictures"), (std::vector<std::string>{"picture.png"}));
+}
+
+TEST_F(HeadlessFrame, LongWordsAreCutBetweenCharacters) {
+    std::string word = "x";
+    for (int i = 0; i < 20; ++i) word += "\u5149";  // 3 bytes each: byte 40 falls inside one
+    const HeadlessRun r = run(word + "\n");
+    // 1 + 13 whole characters make 40 bytes; the 14th would end at 43.
+    std::string expected = "x";
+    for (int i = 0; i < 13; ++i) expected += "\u5149";
+    expectOneLine(r, "line 1: unknown command: " + expected + "...");
+}
+
+}  // namespace
