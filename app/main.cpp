@@ -1,11 +1,33 @@
 // miravolt: the game in its window. Everything happens in runMiravolt; this
-// only turns a failure into one line on stderr.
+// answers the command line first, which needs no display, and turns a
+// failure into one line on stderr.
 #include <exception>
 #include <iostream>
 
+#include "app/command_line.h"
 #include "app/window_host.h"
 
-int main() {
+namespace {
+
+// A help or version text that cannot be written (a closed or full output)
+// is a failure, not a silent success.
+int printed(const std::string& text) {
+    std::cout << text << std::flush;
+    if (std::cout) return 0;
+    std::cerr << "miravolt: cannot write to standard output\n";
+    return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const CommandLine line = readCommandLine(argc, argv);
+    switch (line.request) {
+    case Request::Help: return printed(helpText());
+    case Request::Version: return printed(versionText());
+    case Request::Misuse: std::cerr << misuseLine(line.offending); return kMisuseStatus;
+    case Request::Play: break;
+    }
     try {
         return runMiravolt();
     } catch (const std::exception& e) {

@@ -1,9 +1,12 @@
 # `cpack -G DEB`: miravolt_<version>_<arch>.deb, installing under /usr, its
-# library dependencies read off the program by dpkg-shlibdeps.
+# library dependencies read off the program by dpkg-shlibdeps. Debian's
+# package checker, lintian, passes it without an error or a warning.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME miravolt)
 set(CPACK_PACKAGE_VENDOR "The Miravolt developers")
-set(CPACK_PACKAGE_CONTACT "Miravolt developers <miravolt@localhost>")
+# The project's own address and home, not a person's.
+set(CPACK_PACKAGE_CONTACT "Miravolt developers <miravolt@users.noreply.github.com>")
+set(CPACK_PACKAGE_HOMEPAGE_URL "https://github.com/miravolt/miravolt")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
 # Lines kept under 80 columns, as Debian's tools show them.
 string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION

@@ -1,11 +1,17 @@
 # What `cmake --install` and the Debian package put on a system: the program,
-# its menu entry, its icon at four sizes and its software-centre metadata,
-# each where a desktop looks for it.
+# its manual page, its menu entry, its icon at four sizes, its software-centre
+# metadata and its changelog, each where a desktop and Debian look for them.
+
+# A game goes to games/ (/usr/games on Debian, on every user's PATH) unless
+# the builder chooses another place with -DCMAKE_INSTALL_BINDIR.
+set(CMAKE_INSTALL_BINDIR games CACHE PATH "Where the program is installed")
 include(GNUInstallDirs)
 include(${CMAKE_CURRENT_LIST_DIR}/icons.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/desktop_data.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/documents.cmake)
 
 install(TARGETS miravolt RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${MIRAVOLT_MANUAL_PAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES ${MIRAVOLT_DESKTOP_FILE} DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${MIRAVOLT_METAINFO_FILE} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 foreach(size IN LISTS MIRAVOLT_ICON_SIZES)
@@ -14,4 +20,5 @@ foreach(size IN LISTS MIRAVOLT_ICON_SIZES)
     RENAME ${MIRAVOLT_APP_ID}.png)
 endforeach()
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME copyright)
+install(FILES ${MIRAVOLT_CHANGELOG} DESTINATION ${CMAKE_INSTALL_DOCDIR})
 include(${CMAKE_CURRENT_LIST_DIR}/debian_package.cmake)

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "tests/game_fixture.h"
+#include "tests/case_name.h"
 
 namespace {
 
@@ -45,7 +46,8 @@ TEST_P(FallTest, BallRisesRunsAlongTheCeilingAndFallsAtItsColumn) {
 INSTANTIATE_TEST_SUITE_P(Charges, FallTest,
                          ::testing::Values(FallCase{0, 17}, FallCase{1, 17}, FallCase{2, 25}, FallCase{3, 33},
                                            FallCase{4, 41}, FallCase{5, 57}, FallCase{6, 65}, FallCase{7, 73},
-                                           FallCase{8, 84}, FallCase{9, 84}));
+                                           FallCase{8, 84}, FallCase{9, 84}),
+                         NameFromPrintTo());
 
 TEST_F(GameTest, BallThatFallsOutAsTheNextBallIsBackInTheLaneAtOnce) {
     startGame();

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "tests/headless_run.h"
+#include "tests/case_name.h"
 
 namespace {
 
@@ -128,6 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"trace", "trace: missing argument\n"},
                       BadLine{"trace yes", "trace: expected on or off, not yes\n"},
                       BadLine{"frame", "frame: missing argument\n"},
-                      BadLine{"frame DIR/no/such/folder/x.png", "frame: cannot write "}));
+                      BadLine{"frame DIR/no/such/folder/x.png", "frame: cannot write "}),
+    [](const auto& info) { return caseName(info.param.line); });
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Pocket hits and the reel spin: the reach of a pocket, the row markers,
 // the 50 draws of a spin in turn, and the bonus of the last digits.
 #include "tests/game_fixture.h"
+#include "tests/case_name.h"
 
 namespace {
 
@@ -30,7 +31,8 @@ INSTANTIATE_TEST_SUITE_P(Edges, ReachTest,
                          ::testing::Values(ReachCase{6, 17, true}, ReachCase{-6, 17, true}, ReachCase{7, 17, false},
                                            ReachCase{-7, 17, false}, ReachCase{0, 24, true}, ReachCase{0, 16, true},
                                            ReachCase{0, 25, false}, ReachCase{0, 15, false},
-                                           ReachCase{6, 24, true}, ReachCase{-7, 25, false}));
+                                           ReachCase{6, 24, true}, ReachCase{-7, 25, false}),
+                         NameFromPrintTo());
 
 struct ColourCase {
     int ball;
@@ -71,7 +73,8 @@ TEST_P(ColourTest, EveryHitScoresAndOnlyItsOwnColourMarksTheRow) {
 INSTANTIATE_TEST_SUITE_P(AllPairs, ColourTest,
                          ::testing::Values(ColourCase{0, 0}, ColourCase{0, 1}, ColourCase{0, 2}, ColourCase{1, 0},
                                            ColourCase{1, 1}, ColourCase{1, 2}, ColourCase{2, 0}, ColourCase{2, 1},
-                                           ColourCase{2, 2}));
+                                           ColourCase{2, 2}),
+                         NameFromPrintTo());
 
 TEST_F(GameTest, BallMeetsLaterPocketsBeforeTheyMove) {
     // Pocket 1 stands 7 from the ball and closes in by one in this tick: it

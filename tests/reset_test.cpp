@@ -1,6 +1,7 @@
 // The reset and the title screen: starting values, the random draws they
 // take, and what start-up prints.
 #include "tests/game_fixture.h"
+#include "tests/case_name.h"
 
 namespace {
 
@@ -56,7 +57,8 @@ INSTANTIATE_TEST_SUITE_P(Draws, ResetTest,
                                            ResetCase{0.024, {0.3333, 0.34, 0.6666}, 20, {6, 7, 7}},
                                            ResetCase{0.025, {1.0 / 3, 2.0 / 3, 0.67}, 21, {7, 8, 8}},
                                            ResetCase{kJustUnderOne, {kJustUnderOne, 0.9, kJustUnderOne}, 59,
-                                                     {8, 8, 8}}));
+                                                     {8, 8, 8}}),
+                         NameFromPrintTo());
 
 TEST_F(GameTest, StartUpSeedsResetsAndPrintsTheTitleScreen) {
     form.randoms = {0.5, 0, 0.5, 0.99};

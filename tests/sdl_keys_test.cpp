@@ -1,8 +1,10 @@
 // SDL keys to the game's key codes: the arrows are 37-40, and no other key
 // may ever pass for Up (38) or Down (40).
+#include <SDL2/SDL_keyboard.h>
 #include <gtest/gtest.h>
 
 #include "app/sdl_keys.h"
+#include "tests/case_name.h"
 
 namespace {
 
@@ -26,7 +28,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, VirtualKeyFor,
                                            // SDL's own values of these are 38 and 40.
                                            Key{SDLK_AMPERSAND, 0}, Key{SDLK_LEFTPAREN, 0},
                                            Key{SDLK_KP_8, 0}, Key{SDLK_F1, 0}, Key{SDLK_LSHIFT, 0},
-                                           Key{SDLK_UNKNOWN, 0}));
+                                           Key{SDLK_UNKNOWN, 0}),
+                         [](const auto& info) {
+                             std::string key = caseName(SDL_GetKeyName(info.param.sdl));
+                             if (key.empty()) key = "code" + std::to_string(info.param.sdl);
+                             return "Key" + key + "Gives" + std::to_string(info.param.code);
+                         });
 
 TEST(VirtualKeyFor, NoOtherKeyIsUpOrDown) {
     // Every character keycode, and the whole scancode-based range.

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/tick_grid.h"
+#include "tests/case_name.h"
 
 namespace {
 
@@ -83,7 +84,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, TickGridStall,
                                            Stall{60ms, 2, 60ms},      // one period missed: made up
                                            Stall{180ms, 4, 60ms},     // three missed: still made up
                                            Stall{181ms, 1, 60ms},     // past the limit: new grid
-                                           Stall{10000ms, 1, 60ms})); // a long stall: one tick, new grid
+                                           Stall{10000ms, 1, 60ms}),  // a long stall: one tick, new grid
+                         [](const auto& info) {
+                             return "Late" + std::to_string(info.param.late.count()) + "msRuns" +
+                                    std::to_string(info.param.ticksAtOnce);
+                         });
 
 TEST(TickGrid, NewGridAfterAStallKeepsItsOwnPace) {
     TickGrid grid;

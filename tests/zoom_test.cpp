@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/zoom.h"
+#include "tests/case_name.h"
 
 namespace {
 
@@ -27,6 +28,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, ZoomFor,
                                            Display{188, 144, 1},
                                            Display{100, 50, 1},  // tiny displays still get a window
                                            Display{0, 0, 1},
-                                           Display{-1, -1, 1}));  // size unknown
+                                           Display{-1, -1, 1}),  // size unknown
+                         [](const auto& info) {
+                             const Display& d = info.param;
+                             return caseName("display " + std::to_string(d.width) + " by " + std::to_string(d.height));
+                         });
 
 }  // namespace

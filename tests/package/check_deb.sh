@@ -1,20 +1,17 @@
 #!/bin/sh
-# Builds the Debian package into a temporary folder, unpacks it without root
-# and checks that every file sits where a desktop looks for it: the program
-# on the PATH, the menu entry pointing at it and at an installed icon, the
-# icon at four sizes with the same picture, and the metadata naming the entry.
-# Usage: check_deb.sh CPACK CPACK_CONFIG APP_ID
+# Unpacks the Debian package without root and checks that every file sits
+# where a desktop and Debian look for it: the program in /usr/games and
+# answering for itself, its manual page, the changelog, the menu entry
+# pointing at the program and at an installed icon, the icon at four sizes
+# with the same picture, and the metadata naming the entry.
+# Usage: check_deb.sh PACKAGE_DIR APP_ID VERSION
 set -eu
-cpack=$1 config=$2 id=$3
+dir=$1 id=$2 version=$3
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 fail() { echo "$*" >&2; exit 1; }
 
-if ! "$cpack" -G DEB --config "$config" -B "$tmp/out" >"$tmp/cpack.log" 2>&1; then
-    cat "$tmp/cpack.log" >&2
-    fail "cpack failed"
-fi
-set -- "$tmp"/out/miravolt_*.deb
+set -- "$dir"/miravolt_*.deb
 [ $# -eq 1 ] && [ -f "$1" ] || fail "expected one miravolt_*.deb, found: $*"
 deb=$1
 
@@ -27,12 +24,27 @@ echo "$depends" | grep -q 'libsdl2-2\.0-0' || fail "Depends lacks the SDL librar
 root=$tmp/root
 dpkg -x "$deb" "$root"
 usr=$root/usr
-[ -x "$usr/bin/miravolt" ] || fail "usr/bin/miravolt is missing or not executable"
+program=$usr/games/miravolt
+[ -x "$program" ] || fail "usr/games/miravolt is missing or not executable"
+[ "$(env -u DISPLAY "$program" --version)" = "miravolt $version" ] ||
+    fail "the packaged program does not answer --version with miravolt $version"
+[ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "package version is not $version"
+
+for doc in man/man6/miravolt.6.gz doc/miravolt/changelog.gz; do
+    gzip -t "$usr/share/$doc" 2>/dev/null || fail "usr/share/$doc is missing or not gzip"
+done
+# The manual page covers what a player needs.
+for part in NAME SYNOPSIS KEYS OPTIONS 'EXIT STATUS'; do
+    zcat "$usr/share/man/man6/miravolt.6.gz" | grep -qx "\.SH $part" || fail "the manual page has no $part section"
+done
+zcat "$usr/share/doc/miravolt/changelog.gz" | head -n 1 | grep -q "^miravolt ($version) " ||
+    fail "the changelog does not start with version $version"
 
 desktop=$usr/share/applications/$id.desktop
 [ -f "$desktop" ] || fail "menu entry $id.desktop is missing"
 exec_line=$(sed -n 's/^Exec=//p' "$desktop")
-[ -x "$usr/bin/${exec_line%% *}" ] || fail "menu entry runs '$exec_line', which the package does not install"
+[ -x "$usr/games/${exec_line%% *}" ] || fail "menu entry runs '$exec_line', which the package does not install"
+[ "$(sed -n 's/^StartupWMClass=//p' "$desktop")" = miravolt ] || fail "menu entry does not name the window class miravolt"
 [ "$(sed -n 's/^Icon=//p' "$desktop")" = "$id" ] || fail "menu entry does not name the icon $id"
 
 metainfo=$usr/share/metainfo/$id.metainfo.xml

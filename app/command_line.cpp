@@ -1,0 +1,44 @@
+// The program's command line (see command_line.h).
+#include "app/command_line.h"
+
+namespace {
+
+constexpr std::string_view kUsage = "usage: miravolt [--help | --version]";
+
+}  // namespace
+
+CommandLine readCommandLine(int argc, const char* const* argv) {
+    if (argc <= 1) return {};
+    const std::string_view first = argv[1];
+    // One option at a time: a second word is a mistake, whatever it is.
+    if (argc > 2) return {Request::Misuse, argv[2]};
+    if (first == "--help") return {Request::Help, {}};
+    if (first == "--version") return {Request::Version, {}};
+    return {Request::Misuse, std::string(first)};
+}
+
+std::string helpText() {
+    return std::string(kUsage) +
+           "\n"
+           "\n"
+           "A tiny arcade game: fire three coloured balls into three sliding pockets.\n"
+           "Without options it opens the game's window.\n"
+           "\n"
+           "Keys:\n"
+           "  Up (release)    start a game; during a game or after TIME OVER, start afresh\n"
+           "  Down (hold)     charge the next ball: the longer, the further right it drops\n"
+           "  Down (release)  fire the ball\n"
+           "\n"
+           "Options:\n"
+           "  --help          print this help and exit\n"
+           "  --version       print the version and exit\n"
+           "\n"
+           "Exit status: 0 when the window is closed or after --help or --version,\n"
+           "1 when the window cannot open, 2 for a wrong argument.\n";
+}
+
+std::string versionText() { return "miravolt " MIRAVOLT_VERSION "\n"; }
+
+std::string misuseLine(std::string_view offending) {
+    return "miravolt: unknown argument '" + std::string(offending) + "'; " + std::string(kUsage) + "\n";
+}

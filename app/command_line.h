@@ -1,0 +1,35 @@
+// The program's command line: what the arguments ask for, and the texts it
+// prints in answer.
+//
+// Implements: reading the arguments into plain data (play, help, version, or
+//   a misuse naming the first argument it could not take), the help text
+//   with the keys, the version line, and the one-line usage for a misuse.
+// Does not: print anything or exit (main does), or touch the display, so it
+//   works and is tested where no window can open.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+enum class Request { Play, Help, Version, Misuse };
+
+struct CommandLine {
+    Request request = Request::Play;
+    std::string offending;  // the argument that was not understood, for Misuse
+};
+
+// Called by main first of all, with main's own argc and argv (argv[0] is the
+// program and is not read).
+CommandLine readCommandLine(int argc, const char* const* argv);
+
+// Called by main to answer --help: usage, keys, options and exit statuses.
+std::string helpText();
+
+// Called by main to answer --version: "miravolt VERSION\n".
+std::string versionText();
+
+// Called by main for a misuse: one line for stderr, naming the argument.
+std::string misuseLine(std::string_view offending);
+
+// The exit status of a misuse, as with other command-line programs.
+inline constexpr int kMisuseStatus = 2;

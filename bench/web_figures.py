@@ -1,0 +1,215 @@
+#!/usr/bin/python3
+"""The browser page's figures, in Debian's Chromium, headless, in one run.
+
+  /usr/bin/python3 bench/web_figures.py --page build/web/web/page
+                                        [--seconds S] [--rounds R] [--loads N] [--no-game]
+
+  size          every file of the page's folder, uncompressed (and gzipped,
+                as a web host would send it)
+  first picture performance.now() of the page's "miravolt-first-picture"
+                mark, from navigation, over N loads (10) in fresh tabs
+  whole game    one game of 1017 ticks in a foreground tab on real time: the
+                time from the Up release to the tick that ends it, against
+                1017 x 60 ms = 61.02 s, and each tick's lateness against
+                its place on the grid (Up + n x 60 ms)
+  CPU           user + system time of all of Chromium's processes per second
+                of wall time (/proc/PID/stat), for S seconds (15) each, R
+                rounds (3), cases taken in turn:
+                  title    the page on its title screen
+                  game     the page in a running game
+                  bare     web_bare_page.html: a canvas of the game's size
+                           on which a 94 x 72 picture is put every 60 ms
+                  blank    an empty page, the browser's own floor
+                medians come last.
+The viewport is 1280 x 800 CSS pixels at ratio 1 (zoom 10, a 940 x 720
+canvas). Each case runs in a fresh browser, so none inherits another's state.
+"""
+
+import argparse
+import gzip
+import os
+import shutil
+import statistics
+import sys
+import tempfile
+import time
+
+sys.dont_write_bytecode = True  # leave no cache in the source tree
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(os.path.dirname(HERE), "tests", "web"))
+import browser  # noqa: E402
+
+WIDTH, HEIGHT = 1280, 800
+TICK_MS = 60
+GAME_TICKS = 1017
+SETTLE_S = 2.0
+
+# Records when the page's timers run, before the page's own script: the
+# moment of the Up release and the start of every tick's timeout.
+RECORD_TICKS = """
+    window.benchTicks = [];
+    addEventListener('keyup', (e) => { if (e.key === 'ArrowUp') window.benchUp = performance.now(); }, true);
+    const setT = window.setTimeout;
+    window.setTimeout = (f, ...rest) => setT(() => { benchTicks.push(performance.now()); f(); }, ...rest);
+"""
+
+
+def session_ids():
+    """Every process's session id, by pid."""
+    found = {}
+    for name in os.listdir("/proc"):
+        if name.isdigit():
+            try:
+                with open(f"/proc/{name}/stat") as f:
+                    fields = f.read().rsplit(")", 1)[1].split()
+                found[int(name)] = (int(fields[3]), int(fields[11]) + int(fields[12]))
+            except (OSError, IndexError):
+                pass
+    return found
+
+
+def cpu_seconds(session):
+    """User + system time of every live process in the browser's session."""
+    ticks = sum(t for sid, t in session_ids().values() if sid == session)
+    return ticks / os.sysconf("SC_CLK_TCK")
+
+
+class Case:
+    """One fresh browser with one page open, served from `folder`."""
+
+    def __init__(self, folder, path="", init_script=None):
+        self.folder, self.path, self.init_script = folder, path, init_script
+
+    def __enter__(self):
+        self.server = browser.serve.start(self.folder)
+        self.browser = browser.Browser().__enter__()
+        self.page = self.browser.new_page()
+        self.page.send("Emulation.setDeviceMetricsOverride",
+                       {"width": WIDTH, "height": HEIGHT, "deviceScaleFactor": 0, "mobile": False})
+        if self.init_script:
+            self.page.send("Page.addScriptToEvaluateOnNewDocument", {"source": self.init_script})
+        start = len(self.browser.devtools.events)
+        self.page.send("Page.navigate", {"url": self.server.url + self.path})
+        self.browser.devtools.wait_event("Page.loadEventFired", start=start, timeout=20)
+        return self
+
+    def __exit__(self, *exc):
+        self.browser.__exit__(*exc)
+        self.server.shutdown()
+        return False
+
+    def cpu_ms_per_s(self, seconds):
+        t0, c0 = time.monotonic(), cpu_seconds(self.browser.pid)
+        time.sleep(seconds)
+        t1, c1 = time.monotonic(), cpu_seconds(self.browser.pid)
+        return (c1 - c0) * 1000 / (t1 - t0)
+
+    def press_up(self):
+        self.page.key("ArrowUp", "keyDown")
+        self.page.key("ArrowUp", "keyUp")
+
+
+def page_size(folder):
+    rows = []
+    for name in sorted(os.listdir(folder)):
+        with open(os.path.join(folder, name), "rb") as f:
+            data = f.read()
+        rows.append((name, len(data), len(gzip.compress(data, 9))))
+    return rows
+
+
+def first_pictures(page_folder, loads):
+    times = []
+    for _ in range(loads):
+        with Case(page_folder) as c:
+            c.page.wait_for("the first picture", "performance.getEntriesByName('miravolt-first-picture').length")
+            times.append(c.page.evaluate("performance.getEntriesByName('miravolt-first-picture')[0].startTime"))
+    return times
+
+
+def whole_game(page_folder):
+    with Case(page_folder, init_script=RECORD_TICKS) as c:
+        c.page.wait_for("the first picture", "performance.getEntriesByName('miravolt-first-picture').length")
+        time.sleep(SETTLE_S)
+        c.press_up()
+        time.sleep(GAME_TICKS * TICK_MS / 1000 + 2)
+        up = c.page.evaluate("window.benchUp")
+        ticks = c.page.evaluate("benchTicks")
+    late = [t - (up + (n + 1) * TICK_MS) for n, t in enumerate(ticks)]
+    return up, ticks, late
+
+
+def percentile(values, p):
+    ordered = sorted(values)
+    return ordered[min(len(ordered) - 1, int(round(p / 100 * (len(ordered) - 1))))]
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--page", required=True, help="the page's folder (build/web/web/page)")
+    parser.add_argument("--seconds", type=float, default=15)
+    parser.add_argument("--rounds", type=int, default=3)
+    parser.add_argument("--loads", type=int, default=10)
+    parser.add_argument("--no-game", action="store_true", help="leave out the 61 s whole game")
+    args = parser.parse_args()
+    if not os.path.isfile(os.path.join(args.page, "index.html")):
+        print(f"web_figures.py: no index.html in {args.page}", file=sys.stderr)
+        return 1
+
+    rows = page_size(args.page)
+    total, total_gz = sum(r[1] for r in rows), sum(r[2] for r in rows)
+    print("page size (bytes, uncompressed / gzip -9):")
+    for name, raw, gz in rows:
+        print(f"  {name:16} {raw:7} / {gz:6}")
+    print(f"  {'total':16} {total:7} / {total_gz:6}  ({total / 1024:.1f} KiB / {total_gz / 1024:.1f} KiB)")
+
+    times = first_pictures(args.page, args.loads)
+    print(f"first picture after navigation, {len(times)} loads: median {statistics.median(times):.1f} ms, "
+          f"min {min(times):.1f}, max {max(times):.1f}", flush=True)
+
+    if not args.no_game:
+        up, ticks, late = whole_game(args.page)
+        span = ticks[-1] - up if ticks else float("nan")
+        print(f"whole game: {len(ticks)} ticks in {span:.1f} ms, {span - GAME_TICKS * TICK_MS:+.1f} ms against "
+              f"{GAME_TICKS * TICK_MS} ms; lateness p50 {percentile(late, 50):.2f} / p99 {percentile(late, 99):.2f}"
+              f" / max {max(late):.2f} ms", flush=True)
+
+    bare_folder = tempfile.mkdtemp(prefix="miravolt-bare-")
+    try:
+        shutil.copy(os.path.join(HERE, "web_bare_page.html"), os.path.join(bare_folder, "index.html"))
+        with open(os.path.join(bare_folder, "blank.html"), "w") as f:
+            f.write("<!DOCTYPE html><title>blank</title><link rel=icon href='data:,'><body style='background:#000'>")
+        zoom = 10
+        results = {"title": [], "game": [], "bare": [], "blank": []}
+        for r in range(args.rounds):
+            with Case(args.page) as c:
+                c.page.wait_for("the first picture", "performance.getEntriesByName('miravolt-first-picture').length")
+                zoom = c.page.evaluate("document.getElementById('miravolt').width / 94")
+                time.sleep(SETTLE_S)
+                results["title"].append(c.cpu_ms_per_s(args.seconds))
+                c.press_up()
+                time.sleep(1)
+                results["game"].append(c.cpu_ms_per_s(args.seconds))
+            with Case(bare_folder, f"?zoom={zoom}") as c:
+                time.sleep(SETTLE_S)
+                results["bare"].append(c.cpu_ms_per_s(args.seconds))
+            with Case(bare_folder, "blank.html") as c:
+                time.sleep(SETTLE_S)
+                results["blank"].append(c.cpu_ms_per_s(args.seconds))
+            print(f"round {r + 1}: " + ", ".join(f"{k} {v[-1]:.1f}" for k, v in results.items()) + " ms/s",
+                  flush=True)
+    finally:
+        shutil.rmtree(bare_folder, ignore_errors=True)
+    if not args.rounds:
+        return 0
+    med = {k: statistics.median(v) for k, v in results.items()}
+    print(f"CPU, all of Chromium's processes, medians of {args.rounds} x {args.seconds:g} s at zoom {zoom}:")
+    for k in results:
+        print(f"  {k:6} {med[k]:6.1f} ms/s")
+    print(f"  game / bare  {med['game'] / med['bare']:.2f}")
+    print(f"  title - blank  {med['title'] - med['blank']:+.1f} ms/s")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

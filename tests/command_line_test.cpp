@@ -1,0 +1,74 @@
+// The program's command line: what each set of arguments asks for, and the
+// texts it answers with.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <regex>
+#include <vector>
+
+#include "app/command_line.h"
+
+namespace {
+
+struct Arguments {
+    const char* name;
+    std::vector<const char*> words;  // after the program's own name
+    Request request;
+    const char* offending;
+};
+
+class ReadCommandLine : public ::testing::TestWithParam<Arguments> {};
+
+TEST_P(ReadCommandLine, AsksForWhatTheWordsSay) {
+    std::vector<const char*> argv{"miravolt"};
+    argv.insert(argv.end(), GetParam().words.begin(), GetParam().words.end());
+    const int argc = static_cast<int>(argv.size());
+    argv.push_back(nullptr);
+    const CommandLine line = readCommandLine(argc, argv.data());
+    EXPECT_EQ(line.request, GetParam().request);
+    EXPECT_EQ(line.offending, GetParam().offending);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Words, ReadCommandLine,
+    ::testing::Values(Arguments{"Nothing", {}, Request::Play, ""},
+                      Arguments{"Help", {"--help"}, Request::Help, ""},
+                      Arguments{"Version", {"--version"}, Request::Version, ""},
+                      // Only the two long options, spelt out in full.
+                      Arguments{"ShortHelp", {"-h"}, Request::Misuse, "-h"},
+                      Arguments{"HelpInCapitals", {"--HELP"}, Request::Misuse, "--HELP"},
+                      Arguments{"VersionCutShort", {"--vers"}, Request::Misuse, "--vers"},
+                      Arguments{"HelpWithAValue", {"--help="}, Request::Misuse, "--help="},
+                      Arguments{"EmptyWord", {""}, Request::Misuse, ""},
+                      Arguments{"Dash", {"-"}, Request::Misuse, "-"},
+                      Arguments{"EndOfOptions", {"--"}, Request::Misuse, "--"},
+                      Arguments{"PlainWord", {"play"}, Request::Misuse, "play"},
+                      // A second word is never taken, even a good option.
+                      Arguments{"HelpThenVersion", {"--help", "--version"}, Request::Misuse, "--version"},
+                      Arguments{"VersionThenWord", {"--version", "x"}, Request::Misuse, "x"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CommandLineTexts, HelpNamesTheKeysTheOptionsAndTheStatuses) {
+    const std::string help = helpText();
+    EXPECT_EQ(help.rfind("usage: miravolt [--help | --version]\n", 0), 0u) << help;
+    for (const char* word : {"Up (release)", "Down (hold)", "Down (release)", "--help", "--version", "Exit status",
+                             "0 when the window is closed", "1 when", "2 for"})
+        EXPECT_NE(help.find(word), std::string::npos) << word;
+    std::size_t widest = 0;
+    for (std::size_t at = 0, end; (end = help.find('\n', at)) != std::string::npos; at = end + 1)
+        widest = std::max(widest, end - at);
+    EXPECT_LE(widest, 79u) << "a line does not fit a terminal";
+    EXPECT_EQ(help.back(), '\n');
+}
+
+TEST(CommandLineTexts, VersionIsOneLineWithTheNumber) {
+    EXPECT_TRUE(std::regex_match(versionText(), std::regex("miravolt [0-9]+\\.[0-9]+\\.[0-9]+\n"))) << versionText();
+}
+
+TEST(CommandLineTexts, MisuseIsOneLineNamingTheArgumentAndTheUsage) {
+    const std::string line = misuseLine("--fast");
+    EXPECT_EQ(line, "miravolt: unknown argument '--fast'; usage: miravolt [--help | --version]\n");
+    EXPECT_EQ(std::count(line.begin(), line.end(), '\n'), 1);
+}
+
+}  // namespace

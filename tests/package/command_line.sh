@@ -1,0 +1,52 @@
+#!/bin/sh
+# The program's command line, run for real with no display: --help and
+# --version answer on stdout with status 0, anything else is one line on
+# stderr with status 2, and none of them opens (or looks for) a window.
+# Usage: command_line.sh MIRAVOLT VERSION
+set -u
+program=$1 version=$2
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+failed=0
+fail() { echo "$*" >&2; failed=1; }
+
+# run WANT_STATUS ARGS...: runs the program without a display; its output
+# is left in $tmp/out and $tmp/err.
+run() {
+    want=$1; shift
+    env -u DISPLAY -u WAYLAND_DISPLAY "$program" "$@" >"$tmp/out" 2>"$tmp/err" </dev/null
+    status=$?
+    [ "$status" -eq "$want" ] || fail "miravolt $*: status $status, not $want; stderr: $(cat "$tmp/err")"
+}
+
+run 0 --help
+head -n 1 "$tmp/out" | grep -qx 'usage: miravolt \[--help | --version\]' || fail "--help does not start with the usage"
+for word in 'Up (release)' 'Down (hold)' 'Down (release)' '--version' 'Exit status'; do
+    grep -qF -- "$word" "$tmp/out" || fail "--help does not mention $word"
+done
+[ ! -s "$tmp/err" ] || fail "--help wrote to stderr: $(cat "$tmp/err")"
+
+run 0 --version
+[ "$(cat "$tmp/out")" = "miravolt $version" ] || fail "--version printed '$(cat "$tmp/out")', not 'miravolt $version'"
+[ ! -s "$tmp/err" ] || fail "--version wrote to stderr: $(cat "$tmp/err")"
+
+for args in --fast -h --help=x '--help --version' '' play; do
+    # shellcheck disable=SC2086
+    if [ -z "$args" ]; then run 2 ""; else run 2 $args; fi
+    [ ! -s "$tmp/out" ] || fail "miravolt $args wrote to stdout"
+    [ "$(wc -l <"$tmp/err")" -eq 1 ] || fail "miravolt $args: expected one line on stderr, got: $(cat "$tmp/err")"
+    grep -q 'usage: miravolt' "$tmp/err" || fail "miravolt $args: the line gives no usage: $(cat "$tmp/err")"
+done
+
+# Without arguments it is the game, which needs a display: one line, status 1.
+run 1
+[ "$(wc -l <"$tmp/err")" -eq 1 ] && grep -q 'cannot open a window' "$tmp/err" ||
+    fail "without a display: expected one line about the window, got: $(cat "$tmp/err")"
+
+# A version that cannot be written is a failure, not a silent success.
+if [ -w /dev/full ]; then
+    env -u DISPLAY "$program" --version >/dev/full 2>"$tmp/err"
+    status=$?
+    [ "$status" -eq 1 ] || fail "--version into a full output: status $status, not 1"
+fi
+exit $failed

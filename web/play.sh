@@ -1,0 +1,48 @@
+#!/bin/sh
+# ./play --web [--port N]: builds the browser page (Release) and serves its
+# folder on http://127.0.0.1:8094/ (or port N) until Ctrl-C. Installs what
+# is missing. The glyph baker runs on this machine, so the native Release
+# build makes it first.
+set -eu
+cd "$(dirname "$0")/.."
+
+usage="usage: ./play --web [--port N]"
+port=8094
+while [ $# -gt 0 ]; do
+    case "$1" in
+    --port)
+        [ $# -ge 2 ] || { echo "play: --port needs a number; $usage" >&2; exit 2; }
+        port=$2
+        shift 2 ;;
+    *)
+        echo "play: unknown argument '$1'; $usage" >&2
+        exit 2 ;;
+    esac
+done
+case "$port" in
+'' | *[!0-9]*) bad=1 ;;
+*) if [ "${#port}" -gt 5 ] || [ "$port" -lt 1 ] || [ "$port" -gt 65535 ]; then bad=1; else bad=0; fi ;;
+esac
+if [ "$bad" = 1 ]; then
+    echo "play: port '$port' is not a number from 1 to 65535" >&2
+    exit 2
+fi
+
+sh scripts/ensure-packages cmake ninja-build g++ pkg-config \
+    libsdl2-dev libsdl2-ttf-dev libpng-dev fonts-misaki emscripten node-acorn python3
+mkdir -p build
+# As ./play: a folder made before keeps the generator it was made with.
+generator="-G Ninja"
+[ -f build/release/CMakeCache.txt ] && generator=""
+web_generator="-G Ninja"
+[ -f build/web/CMakeCache.txt ] && web_generator=""
+if ! { cmake -S . -B build/release $generator -DCMAKE_BUILD_TYPE=Release &&
+       cmake --build build/release --target miravolt-bake-glyphs &&
+       cmake -S . -B build/web $web_generator -DCMAKE_BUILD_TYPE=Release \
+           -DCMAKE_TOOLCHAIN_FILE="$PWD/web/toolchain.cmake" \
+           -DMIRAVOLT_GLYPH_BAKER="$PWD/build/release/miravolt-bake-glyphs" &&
+       cmake --build build/web; } >build/web.log 2>&1; then
+    cat build/web.log >&2
+    exit 1
+fi
+exec python3 web/serve.py build/web/web/page "$port"
