@@ -2,9 +2,11 @@
 // centred, drawn block by block and cut at the window's edges.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "app/letterbox.h"
+#include "tests/case_name.h"
 
 namespace {
 
@@ -29,7 +31,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, LetterboxFor,
                                            Window{95, 73, {1, 0, 0, 94, 72}},  // odd remainders round down
                                            Window{3840, 2160, {30, 510, 0, 2820, 2160}},
                                            Window{50, 40, {1, -22, -16, 94, 72}},  // too small: its middle
-                                           Window{0, 0, {1, -47, -36, 94, 72}}));
+                                           Window{0, 0, {1, -47, -36, 94, 72}}),
+                         [](const auto& info) {
+                             const Window& w = info.param;
+                             return caseName("window " + std::to_string(w.width) + " by " + std::to_string(w.height));
+                         });
 
 // A canvas whose every pixel differs from its neighbours, so a block drawn
 // from the wrong canvas pixel shows.

@@ -40,8 +40,8 @@ done
 
 # Without arguments it is the game, which needs a display: one line, status 1.
 run 1
-[ "$(wc -l <"$tmp/err")" -eq 1 ] && grep -q 'cannot open a window' "$tmp/err" ||
-    fail "without a display: expected one line about the window, got: $(cat "$tmp/err")"
+[ "$(wc -l <"$tmp/err")" -eq 1 ] && grep -q 'no display found' "$tmp/err" ||
+    fail "without a display: expected one line saying no display was found, got: $(cat "$tmp/err")"
 
 # A version that cannot be written is a failure, not a silent success.
 if [ -w /dev/full ]; then
