@@ -77,8 +77,8 @@ def main():
               f"{'yes' if lit else 'NO'}")
         print(f"{'round':<6} {'program':<12} {'start-up ms':>11} {'VmRSS KiB':>10} {'VmHWM KiB':>10}")
         for r in range(args.rounds):
-            for name, spec in programs.items():
-                values = launch(xvfb, *spec)
+            for name, program in programs.items():
+                values = launch(xvfb, *program)
                 results[name].append(values)
                 print(f"{r + 1:<6} {name:<12} {values['startup_ms']:11.1f} {values['rss_kib']:10} "
                       f"{values['hwm_kib']:10}", flush=True)
