@@ -6,8 +6,6 @@
 //   the tick bench do).
 #pragma once
 
-#include <cstring>
-
 #include "app/game_window.h"
 #include "platform/canvas.h"
 
@@ -19,10 +17,7 @@ struct Screen {
 
     // Called after every handler: most key presses and many ticks change nothing.
     void update() {
-        canvas.compose(next);
-        if (std::memcmp(next.data(), shown.data(), sizeof(Frame)) == 0) return;
-        shown = next;
-        window.present(shown);
+        if (composeIfChanged(canvas, next, shown)) window.present(shown);
     }
     // Called when the window was uncovered, shown or lost its pixels.
     void repaint() {

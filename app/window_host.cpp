@@ -4,11 +4,11 @@
 #include "app/display_watch.h"
 #include "app/game_window.h"
 #include "app/screen.h"
+#include "app/sdl_keys.h"
 #include "app/tick_loop.h"
 #include "game/design.h"
 #include "game/form1.h"
 #include "platform/canvas_form.h"
-#include "app/sdl_keys.h"
 
 namespace {
 

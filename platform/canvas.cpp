@@ -1,6 +1,7 @@
 #include "platform/canvas.h"
 
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/glyphs.h"
 #include "platform/utf8.h"
@@ -73,4 +74,11 @@ void Canvas::compose(Frame& out) const {
             }
         }
     }
+}
+
+bool composeIfChanged(const Canvas& canvas, Frame& scratch, Frame& shown) {
+    canvas.compose(scratch);
+    if (std::memcmp(scratch.data(), shown.data(), sizeof(Frame)) == 0) return false;
+    shown = scratch;
+    return true;
 }

@@ -59,3 +59,8 @@ private:
     std::array<std::array<Pixel, kSpriteSize * kSpriteSize>, 6> pictures_{};
     std::array<SpritePlace, 6> places_{};
 };
+
+// Called by the hosts after every handler: composes the picture into
+// `shown`, by way of `scratch`, and tells whether it changed. Most key
+// presses and many ticks change nothing, and then nothing need be drawn.
+bool composeIfChanged(const Canvas& canvas, Frame& scratch, Frame& shown);

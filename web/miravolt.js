@@ -20,9 +20,10 @@
   const pad = document.getElementById("pad");
   const screen = canvas.getContext("2d", { alpha: false });
   let game = null;    // the module's exports
-  let pixels = null;  // the module's picture: W x H RGBA words
-  const shown = new Uint32Array(W * H);  // what the screen canvas holds; 0 is no colour
-  const colours = new Map();  // RGBA word to fillStyle
+  let pixels = null;  // the module's picture: W x H words of 0x00RRGGBB
+  const NONE = 0xffffffff;  // no picture pixel is ever this
+  const shown = new Uint32Array(W * H).fill(NONE);  // what the screen canvas holds
+  const colours = new Map();  // 0x00RRGGBB to fillStyle
   let zoom = 0;
   let drawn = false;
   let timer = 0;     // the pending tick's timeout, 0 when none
@@ -54,12 +55,11 @@
     drawn = true;
   }
 
-  function fillStyle(rgba) {
-    let style = colours.get(rgba);
+  function fillStyle(rgb) {
+    let style = colours.get(rgb);
     if (style === undefined) {
-      const bgr = (rgba & 0xffffff).toString(16).padStart(6, "0");  // little-endian: B, G, R
-      style = `#${bgr.slice(4, 6)}${bgr.slice(2, 4)}${bgr.slice(0, 2)}`;
-      colours.set(rgba, style);
+      style = `#${rgb.toString(16).padStart(6, "0")}`;
+      colours.set(rgb, style);
     }
     return style;
   }
@@ -78,7 +78,7 @@
       zoom = z;
       canvas.width = W * z;  // clears the canvas
       canvas.height = H * z;
-      shown.fill(0);
+      shown.fill(NONE);
     }
     canvas.style.width = `${(W * z) / ratio}px`;
     canvas.style.height = `${(H * z) / ratio}px`;

@@ -3,14 +3,13 @@
 //
 // Implements: start-up, key press and release, Timer1's ticks on the 60 ms
 //   grid (platform/tick_grid.h, fed with the page's performance.now()), and
-//   the composed picture as RGBA bytes for the page's ImageData, recomposed
+//   the composed picture, 0x00RRGGBB as the canvas makes it, recomposed
 //   after every handler and reported only when it changed.
 // Does not: read the clock, wait, schedule or draw on the screen; the page
 //   does, with the deadline and the pixels it reads from here.
 #include <array>
 #include <chrono>
 #include <cstdint>
-#include <cstring>
 
 #include "game/design.h"
 #include "game/form1.h"
@@ -21,15 +20,12 @@
 
 namespace {
 
-using Rgba = std::array<std::uint32_t, kSurfaceWidth * kSurfaceHeight>;
-
 struct WebHost {
     CanvasForm form{form1Sprites()};
     GameState state;
     TickGrid grid;
     Frame composed{};
     Frame shown{};
-    Rgba rgba{};
     std::array<std::uint32_t, kIconSize * kIconSize> icon{};
 };
 
@@ -44,14 +40,10 @@ TickClock::time_point clockAt(double ms) {
 }
 
 // After every handler, as the window host does: the grid follows Timer1,
-// and the picture is converted only when it differs from the one shown.
+// and the page hears whether the picture changed.
 int afterHandler(double now) {
     followTimer(host.grid, host.form.interval != 0, clockAt(now));
-    host.form.canvas.compose(host.composed);
-    if (std::memcmp(host.composed.data(), host.shown.data(), sizeof(Frame)) == 0) return 0;
-    host.shown = host.composed;
-    for (std::size_t i = 0; i < host.shown.size(); ++i) host.rgba[i] = rgbaOf(host.shown[i]);
-    return 1;
+    return composeIfChanged(host.form.canvas, host.composed, host.shown) ? 1 : 0;
 }
 
 }  // namespace
@@ -91,8 +83,8 @@ MIRAVOLT_EXPORT double miravolt_due() {
     return std::chrono::duration<double, std::milli>(host.grid.due->time_since_epoch()).count();
 }
 
-// The picture as 94 x 72 RGBA pixels, valid for the page's whole life.
-MIRAVOLT_EXPORT const std::uint32_t* miravolt_pixels() { return host.rgba.data(); }
+// The picture as 94 x 72 pixels of 0x00RRGGBB, valid for the page's whole life.
+MIRAVOLT_EXPORT const std::uint32_t* miravolt_pixels() { return host.shown.data(); }
 
 // The window icon as 32 x 32 RGBA pixels; called once for the page's icon.
 MIRAVOLT_EXPORT const std::uint32_t* miravolt_icon() {
