@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "app/display_watch.h"
-#include "app/letterbox.h"
+#include "platform/letterbox.h"
 #include "app/tick_loop.h"
 #include "game/design.h"
 #include "platform/zoom.h"

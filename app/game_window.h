@@ -19,7 +19,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/letterbox.h"
+#include "platform/letterbox.h"
 #include "platform/canvas.h"
 
 // Thrown when there is no display to open a window on, or no window on it.

@@ -4,7 +4,7 @@
 #include <exception>
 #include <iostream>
 
-#include "app/command_line.h"
+#include "platform/command_line.h"
 #include "app/window_host.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <regex>
 #include <vector>
 
-#include "app/command_line.h"
+#include "platform/command_line.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/letterbox.h"
+#include "platform/letterbox.h"
 #include "tests/case_name.h"
 
 namespace {

@@ -4,9 +4,9 @@
 //   below 1, so a window too small for it shows its middle), the picture's
 //   place centred in the window, and drawing it there pixel by pixel into
 //   32-bit 0x00RRGGBB memory such as the window's surface, cut at its edges.
-// Does not: touch the black around the picture (GameWindow clears the whole
+// Does not: touch the black around the picture (the window host clears the whole
 //   window when the picture's place changes) or choose the window's own size
-//   (zoomFor does). Plain C++, no SDL.
+//   (zoomFor does). Shared by the desktop hosts; plain C++.
 #pragma once
 
 #include <algorithm>
@@ -24,7 +24,7 @@ struct Letterbox {
     friend bool operator==(const Letterbox&, const Letterbox&) = default;
 };
 
-// Called by GameWindow every time it presents, with the window's size in
+// Called by the window host every time it presents, with the window's size in
 // pixels now: a tiling window manager or another program may have changed it.
 constexpr Letterbox letterboxFor(int windowWidth, int windowHeight) {
     const int zoom = std::max(1, std::min(windowWidth / kSurfaceWidth, windowHeight / kSurfaceHeight));
@@ -41,7 +41,7 @@ struct PixelTarget {
     int height;
 };
 
-// Called by GameWindow for every present on the window's surface: each
+// Called by the window host for every present on the window's surface: each
 // canvas pixel becomes a zoom x zoom block at the letterbox's place. Each
 // picture row is widened once and copied down for the rest of its block.
 inline void drawLetterboxed(const Frame& frame, const Letterbox& box, const PixelTarget& to) {

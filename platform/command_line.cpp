@@ -1,5 +1,5 @@
 // The program's command line (see command_line.h).
-#include "app/command_line.h"
+#include "platform/command_line.h"
 
 namespace {
 

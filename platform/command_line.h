@@ -1,4 +1,4 @@
-// The program's command line: what the arguments ask for, and the texts it
+// The desktop program's command line: what the arguments ask for, and the texts it
 // prints in answer.
 //
 // Implements: reading the arguments into plain data (play, help, version, or
