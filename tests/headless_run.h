@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/mman.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,6 +22,45 @@ struct HeadlessRun {
     int status = -1;  // exit status, or -1 when it did not exit normally
     std::string out, err;
 };
+
+// A script as a descriptor to read from, at its start; the caller closes it.
+inline int scriptDescriptor(const std::string& script) {
+    const int fd = memfd_create("script", 0);
+    EXPECT_GE(fd, 0);
+    EXPECT_EQ(write(fd, script.data(), script.size()), static_cast<ssize_t>(script.size()));
+    lseek(fd, 0, SEEK_SET);
+    return fd;
+}
+
+// Runs the driver with standard input on `inFd` (closed when -1) and standard
+// output on `outFd` (what it writes there is not read back), under
+// `fileSizeLimit` bytes when set. Standard error goes to a pipe that is read.
+inline HeadlessRun runOnDescriptors(int inFd, int outFd, rlim_t fileSizeLimit = RLIM_INFINITY) {
+    int error[2];
+    EXPECT_EQ(pipe(error), 0);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (inFd >= 0) dup2(inFd, 0);
+        else close(0);
+        dup2(outFd, 1);
+        dup2(error[1], 2);
+        close(error[0]);
+        close(error[1]);
+        const rlimit limit{fileSizeLimit, fileSizeLimit};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        execl(MIRAVOLT_HEADLESS, MIRAVOLT_HEADLESS, static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(error[1]);
+    HeadlessRun r;
+    char buf[4096];
+    for (ssize_t n; (n = read(error[0], buf, sizeof buf)) > 0;) r.err.append(buf, static_cast<std::size_t>(n));
+    close(error[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
 
 class HeadlessTest : public ::testing::Test {
 protected:

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/utf8.h"
 #include "tests/headless_run.h"
 
 namespace {
@@ -26,7 +27,8 @@ std::string visible(const std::string& text, std::size_t limit) {
 
 class HostileScript : public HeadlessTest {
 protected:
-    // One line "miravolt-headless: line N: ...", short, with no control bytes.
+    // One line "miravolt-headless: line N: ...", short, valid UTF-8, with no
+    // control bytes.
     static void expectOneBadLine(const HeadlessRun& r, long long line, const std::string& says = "") {
         EXPECT_EQ(r.status, 2) << r.err.substr(0, 300);
         const std::string head = "miravolt-headless: line " + std::to_string(line) + ": ";
@@ -37,6 +39,11 @@ protected:
         EXPECT_LE(r.err.size(), 240u) << "message too long";
         for (char c : r.err.substr(0, r.err.size() - 1)) {
             EXPECT_GE(static_cast<unsigned char>(c), 0x20) << "control byte in: " << r.err.substr(0, 300);
+        }
+        for (std::size_t pos = 0; pos < r.err.size();) {
+            const std::size_t start = pos;
+            const bool malformed = nextCodePoint(r.err, pos) == 0xFFFD && pos - start == 1;
+            EXPECT_FALSE(malformed) << "not UTF-8 at byte " << start << " of: " << visible(r.err, 300);
         }
         if (!says.empty()) {
             EXPECT_NE(r.err.find(says), std::string::npos) << r.err.substr(0, 300);
@@ -90,7 +97,11 @@ std::vector<BadCase> badLines(const fs::path& dir) {
         {"frame a\0b.png"s, "NUL"},
         {"\0load"s, "unknown command: ?load"},
         {"lo\0ad"s, "unknown command"},
-        {"\xff\xfe\xc3(\xe2\x82", "unknown command"},
+        {"\xff\xfe\xc3(\xe2\x82", "unknown command: ??"},
+        {"\xff\xfeload", "unknown command: ??load"},
+        // Surrogates, overlong forms and C1 controls are no characters to show.
+        {"x\xed\xa0\x80\xc0\xafy\xc2\x85z", "unknown command: x?????y?z\n"},
+        {"\u5149\u00e9", "unknown command: \u5149\u00e9\n"},
         {std::string(1 << 20, 'x'), "unknown command: xxxx"},
         {"random " + [] { std::string s; for (int i = 0; i < 250000; ++i) s += "0.5 "; return s; }() + "7",
          "outside [0, 1): 7"},

@@ -5,12 +5,15 @@
 #include <iostream>
 #include <ostream>
 
+#include "tools/fd_input.h"
 #include "tools/fd_output.h"
 #include "tools/script.h"
 
 namespace {
 FdOutput* standardOutput = nullptr;
+FdInput* standardInput = nullptr;
 int standardOutputError() { return standardOutput ? standardOutput->error() : 0; }
+int standardInputError() { return standardInput ? standardInput->error() : 0; }
 }  // namespace
 
 int main() {
@@ -23,7 +26,10 @@ int main() {
         FdOutput buffer(STDOUT_FILENO);
         standardOutput = &buffer;
         std::ostream out(&buffer);
-        return runScript(std::cin, out, std::cerr, standardOutputError);
+        FdInput inputBuffer(STDIN_FILENO);
+        standardInput = &inputBuffer;
+        std::istream in(&inputBuffer);
+        return runScript(in, out, std::cerr, standardOutputError, standardInputError);
     } catch (const std::exception& e) {
         std::cerr << "miravolt-headless: " << e.what() << '\n';
         return 1;

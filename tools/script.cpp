@@ -12,6 +12,7 @@
 
 #include "game/design.h"
 #include "game/form1.h"
+#include "platform/utf8.h"
 #include "tools/png_file.h"
 #include "tools/state_line.h"
 #include "tools/tracing_form.h"
@@ -37,16 +38,23 @@ std::vector<std::string_view> words(std::string_view line) {
     return out;
 }
 
-// A word as a message quotes it: control characters as "?", and cut after 40
-// bytes at the start of a character, so the message stays valid UTF-8.
+// A word as a message quotes it: control characters and bytes that are not
+// UTF-8 as "?", and cut after 40 bytes at the start of a character, so the
+// message is always valid UTF-8 and cannot drive a terminal.
 std::string printable(std::string_view word) {
     constexpr std::size_t kLimit = 40;
-    std::size_t cut = std::min(word.size(), kLimit);
-    if (cut < word.size())
-        while (cut > 0 && (static_cast<unsigned char>(word[cut]) & 0xC0) == 0x80) --cut;
     std::string out;
-    for (char c : word.substr(0, cut)) out += (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) ? '?' : c;
-    return cut < word.size() ? out + "..." : out;
+    for (std::size_t pos = 0; pos < word.size();) {
+        const std::size_t start = pos;
+        const char32_t c = nextCodePoint(word, pos);
+        if (pos > kLimit) return out + "...";
+        // A malformed byte decodes to U+FFFD and moves on by one byte only.
+        const bool malformed = c == 0xFFFD && pos - start == 1;
+        const bool control = c < 0x20 || (c >= 0x7F && c < 0xA0);
+        if (malformed || control) out += '?';
+        else out.append(word.substr(start, pos - start));
+    }
+    return out;
 }
 
 template <typename Number>
@@ -129,7 +137,7 @@ struct Session {
 
 }  // namespace
 
-int runScript(std::istream& in, std::ostream& out, std::ostream& err, int (*outError)()) {
+int runScript(std::istream& in, std::ostream& out, std::ostream& err, int (*outError)(), int (*inError)()) {
     Session session(out);
     std::string line;
     // Lines that cannot be written are lost: that ends the run as a failure.
@@ -138,7 +146,9 @@ int runScript(std::istream& in, std::ostream& out, std::ostream& err, int (*outE
         err << "miravolt-headless: cannot write standard output: " << std::strerror(error != 0 ? error : EIO) << '\n';
         return 2;
     };
-    for (long long n = 1; std::getline(in, line); ++n) {
+    const auto readError = [&] { return inError ? inError() : 0; };
+    // A line cut short by a failed read is not run: the script ends there.
+    for (long long n = 1; std::getline(in, line) && readError() == 0; ++n) {
         try {
             session.run(line);
         } catch (const BadLine& bad) {
@@ -149,5 +159,9 @@ int runScript(std::istream& in, std::ostream& out, std::ostream& err, int (*outE
         if (!out) return lostOutput();
     }
     out.flush();
+    if (const int error = readError(); error != 0) {
+        err << "miravolt-headless: cannot read standard input: " << std::strerror(error) << '\n';
+        return 2;
+    }
     return out ? 0 : lostOutput();
 }

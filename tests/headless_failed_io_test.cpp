@@ -1,8 +1,7 @@
-// The headless driver never reports a failure as success: lost standard
-// output and pictures that cannot be written end the run with status 2, one
-// line giving the system's reason, and no partial file left behind.
-#include <sys/resource.h>
-
+// The headless driver never reports a failure as success: a script that
+// cannot be read, lost standard output and pictures that cannot be written
+// end the run with status 2, one line giving the system's reason, and no
+// partial file left behind.
 #include <algorithm>
 #include <csignal>
 #include <filesystem>
@@ -13,36 +12,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Runs the driver with standard output on `outFd` (the script's own output
-// is lost) and, when `fileSizeLimit` is set, under that limit in bytes.
-// Standard error goes to a pipe that is read back.
+// Runs the driver on `script` with standard output on `outFd` (the script's
+// own output is lost) and, when `fileSizeLimit` is set, under that limit.
 HeadlessRun runWithOutput(const std::string& script, int outFd, rlim_t fileSizeLimit = RLIM_INFINITY) {
-    int input[2], error[2];
-    EXPECT_EQ(pipe(input), 0);
-    EXPECT_EQ(pipe(error), 0);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        dup2(input[0], 0);
-        dup2(outFd, 1);
-        dup2(error[1], 2);
-        for (int fd : {input[0], input[1], error[0], error[1]}) close(fd);
-        const rlimit limit{fileSizeLimit, fileSizeLimit};
-        setrlimit(RLIMIT_FSIZE, &limit);
-        execl(MIRAVOLT_HEADLESS, MIRAVOLT_HEADLESS, static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(input[0]);
-    close(error[1]);
-    // Scripts here are small; the driver reads them whole before it fails.
-    EXPECT_EQ(write(input[1], script.data(), script.size()), static_cast<ssize_t>(script.size()));
-    close(input[1]);
-    HeadlessRun r;
-    char buf[4096];
-    for (ssize_t n; (n = read(error[0], buf, sizeof buf)) > 0;) r.err.append(buf, static_cast<std::size_t>(n));
-    close(error[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const int in = scriptDescriptor(script);
+    HeadlessRun r = runOnDescriptors(in, outFd, fileSizeLimit);
+    close(in);
     return r;
 }
 
@@ -73,6 +48,18 @@ TEST(HeadlessOutput, ClosedPipeEndsTheRunWithTheReason) {
     expectOneLine(runWithOutput(kStates, out[1]), "cannot write standard output: Broken pipe");
     std::signal(SIGPIPE, previous);
     close(out[1]);
+}
+
+// A folder or a closed descriptor as standard input is no empty script.
+TEST(HeadlessInput, UnreadableInputEndsTheRunWithTheReason) {
+    const int devNull = open("/dev/null", O_WRONLY);
+    const int folder = open("/", O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(devNull, 0);
+    ASSERT_GE(folder, 0);
+    expectOneLine(runOnDescriptors(folder, devNull), "cannot read standard input: Is a directory");
+    expectOneLine(runOnDescriptors(-1, devNull), "cannot read standard input: Bad file descriptor");
+    close(folder);
+    close(devNull);
 }
 
 class HeadlessFrame : public HeadlessTest {
