@@ -3,6 +3,7 @@
 // failure into one line on stderr.
 #include <exception>
 #include <iostream>
+#include <string_view>
 
 #include "platform/command_line.h"
 #include "app/window_host.h"
@@ -18,12 +19,21 @@ int printed(const std::string& text) {
     return 1;
 }
 
+// What this window reads from the environment, for --help: SDL's names.
+constexpr std::string_view kEnvironment =
+    "Environment:\n"
+    "  DISPLAY, WAYLAND_DISPLAY  the X or Wayland display the window opens on\n"
+    "  SDL_VIDEODRIVER    the SDL video driver to use (x11 or wayland), taken\n"
+    "                     as it is\n"
+    "  SDL_RENDER_DRIVER  an SDL renderer to draw with (opengl, software, ...);\n"
+    "                     unset, the window draws through its own surface\n";
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const CommandLine line = readCommandLine(argc, argv);
     switch (line.request) {
-    case Request::Help: return printed(helpText());
+    case Request::Help: return printed(helpText(kEnvironment));
     case Request::Version: return printed(versionText());
     case Request::Misuse: std::cerr << misuseLine(line.offending); return kMisuseStatus;
     case Request::Play: break;

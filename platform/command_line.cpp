@@ -12,12 +12,12 @@ CommandLine readCommandLine(int argc, const char* const* argv) {
     const std::string_view first = argv[1];
     // One option at a time: a second word is a mistake, whatever it is.
     if (argc > 2) return {Request::Misuse, argv[2]};
-    if (first == "--help") return {Request::Help, {}};
+    if (first == "--help" || first == "-h") return {Request::Help, {}};
     if (first == "--version") return {Request::Version, {}};
     return {Request::Misuse, std::string(first)};
 }
 
-std::string helpText() {
+std::string helpText(std::string_view environment) {
     return std::string(kUsage) +
            "\n"
            "\n"
@@ -30,9 +30,10 @@ std::string helpText() {
            "  Down (release)  fire the ball\n"
            "\n"
            "Options:\n"
-           "  --help          print this help and exit\n"
+           "  -h, --help      print this help and exit\n"
            "  --version       print the version and exit\n"
-           "\n"
+           "\n" +
+           std::string(environment) + (environment.empty() ? "" : "\n") +
            "Exit status: 0 when the window is closed or after --help or --version,\n"
            "1 when the window cannot open, 2 for a wrong argument.\n";
 }

@@ -3,7 +3,8 @@
 //
 // Implements: reading the arguments into plain data (play, help, version, or
 //   a misuse naming the first argument it could not take), the help text
-//   with the keys, the version line, and the one-line usage for a misuse.
+//   with the keys and the host's environment variables, the version line,
+//   and the one-line usage for a misuse.
 // Does not: print anything or exit (main does), or touch the display, so it
 //   works and is tested where no window can open.
 #pragma once
@@ -22,8 +23,11 @@ struct CommandLine {
 // program and is not read).
 CommandLine readCommandLine(int argc, const char* const* argv);
 
-// Called by main to answer --help: usage, keys, options and exit statuses.
-std::string helpText();
+// Called by main to answer --help (or -h): usage, keys, options, the host's
+// `environment` section and the exit statuses. The section is the host's own
+// (the variables its window library reads), a heading line and its entries,
+// each line ending in a newline; empty when the host reads none.
+std::string helpText(std::string_view environment);
 
 // Called by main to answer --version: "miravolt VERSION\n".
 std::string versionText();

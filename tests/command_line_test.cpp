@@ -34,8 +34,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Arguments{"Nothing", {}, Request::Play, ""},
                       Arguments{"Help", {"--help"}, Request::Help, ""},
                       Arguments{"Version", {"--version"}, Request::Version, ""},
-                      // Only the two long options, spelt out in full.
-                      Arguments{"ShortHelp", {"-h"}, Request::Misuse, "-h"},
+                      Arguments{"ShortHelp", {"-h"}, Request::Help, ""},
+                      // Only those: the long options spelt out in full.
+                      Arguments{"ShortVersion", {"-v"}, Request::Misuse, "-v"},
+                      Arguments{"ShortHelpJoined", {"-hh"}, Request::Misuse, "-hh"},
                       Arguments{"HelpInCapitals", {"--HELP"}, Request::Misuse, "--HELP"},
                       Arguments{"VersionCutShort", {"--vers"}, Request::Misuse, "--vers"},
                       Arguments{"HelpWithAValue", {"--help="}, Request::Misuse, "--help="},
@@ -49,16 +51,24 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CommandLineTexts, HelpNamesTheKeysTheOptionsAndTheStatuses) {
-    const std::string help = helpText();
+    const std::string help = helpText("Environment:\n  HOST_VARIABLE  what the host reads\n");
     EXPECT_EQ(help.rfind("usage: miravolt [--help | --version]\n", 0), 0u) << help;
-    for (const char* word : {"Up (release)", "Down (hold)", "Down (release)", "--help", "--version", "Exit status",
-                             "0 when the window is closed", "1 when", "2 for"})
+    for (const char* word : {"Up (release)", "Down (hold)", "Down (release)", "-h, --help", "--version",
+                             "Exit status", "0 when the window is closed", "1 when", "2 for",
+                             // The host's section, whole, as a paragraph of its own.
+                             "\n\nEnvironment:\n  HOST_VARIABLE  what the host reads\n\nExit status"})
         EXPECT_NE(help.find(word), std::string::npos) << word;
     std::size_t widest = 0;
     for (std::size_t at = 0, end; (end = help.find('\n', at)) != std::string::npos; at = end + 1)
         widest = std::max(widest, end - at);
     EXPECT_LE(widest, 79u) << "a line does not fit a terminal";
     EXPECT_EQ(help.back(), '\n');
+}
+
+TEST(CommandLineTexts, HelpWithoutAnEnvironmentSectionKeepsOneBlankLine) {
+    const std::string help = helpText("");
+    EXPECT_EQ(help.find("\n\n\n"), std::string::npos) << help;
+    EXPECT_NE(help.find("--version       print the version and exit\n\nExit status"), std::string::npos) << help;
 }
 
 TEST(CommandLineTexts, VersionIsOneLineWithTheNumber) {

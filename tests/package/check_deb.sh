@@ -34,8 +34,12 @@ for doc in man/man6/miravolt.6.gz doc/miravolt/changelog.gz; do
     gzip -t "$usr/share/$doc" 2>/dev/null || fail "usr/share/$doc is missing or not gzip"
 done
 # The manual page covers what a player needs.
-for part in NAME SYNOPSIS KEYS OPTIONS 'EXIT STATUS'; do
+for part in NAME SYNOPSIS KEYS OPTIONS 'EXIT STATUS' ENVIRONMENT; do
     zcat "$usr/share/man/man6/miravolt.6.gz" | grep -qx "\.SH $part" || fail "the manual page has no $part section"
+done
+# ... and every word --help gives: the short option and SDL's variables.
+for word in '\-h' SDL_VIDEODRIVER SDL_RENDER_DRIVER; do
+    zcat "$usr/share/man/man6/miravolt.6.gz" | grep -qF -- "$word" || fail "the manual page does not name $word"
 done
 zcat "$usr/share/doc/miravolt/changelog.gz" | head -n 1 | grep -q "^miravolt ($version) " ||
     fail "the changelog does not start with version $version"

@@ -1,6 +1,6 @@
 #!/bin/sh
-# The program's command line, run for real with no display: --help and
-# --version answer on stdout with status 0, anything else is one line on
+# The program's command line, run for real with no display: --help (or -h)
+# and --version answer on stdout with status 0, anything else is one line on
 # stderr with status 2, and none of them opens (or looks for) a window.
 # Usage: command_line.sh MIRAVOLT VERSION
 set -u
@@ -21,16 +21,21 @@ run() {
 
 run 0 --help
 head -n 1 "$tmp/out" | grep -qx 'usage: miravolt \[--help | --version\]' || fail "--help does not start with the usage"
-for word in 'Up (release)' 'Down (hold)' 'Down (release)' '--version' 'Exit status'; do
+for word in 'Up (release)' 'Down (hold)' 'Down (release)' '--version' 'Exit status' \
+    DISPLAY WAYLAND_DISPLAY SDL_VIDEODRIVER SDL_RENDER_DRIVER; do
     grep -qF -- "$word" "$tmp/out" || fail "--help does not mention $word"
 done
+awk 'length > 79 { bad = 1 } END { exit bad }' "$tmp/out" || fail "a line of --help does not fit a terminal"
 [ ! -s "$tmp/err" ] || fail "--help wrote to stderr: $(cat "$tmp/err")"
+cp "$tmp/out" "$tmp/help"
+run 0 -h
+cmp -s "$tmp/out" "$tmp/help" || fail "-h does not print what --help prints"
 
 run 0 --version
 [ "$(cat "$tmp/out")" = "miravolt $version" ] || fail "--version printed '$(cat "$tmp/out")', not 'miravolt $version'"
 [ ! -s "$tmp/err" ] || fail "--version wrote to stderr: $(cat "$tmp/err")"
 
-for args in --fast -h --help=x '--help --version' '' play; do
+for args in --fast -v --help=x '--help --version' '-h --help' '' play; do
     # shellcheck disable=SC2086
     if [ -z "$args" ]; then run 2 ""; else run 2 $args; fi
     [ ! -s "$tmp/out" ] || fail "miravolt $args wrote to stdout"
