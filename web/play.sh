@@ -19,18 +19,23 @@ while [ $# -gt 0 ]; do
         exit 2 ;;
     esac
 done
+# Any spelling in decimal digits, leading zeros too, of a number from 1 to
+# 65535; the server is given the plain number.
+digits=$(printf '%s' "$port" | sed 's/^0*//')
 case "$port" in
 '' | *[!0-9]*) bad=1 ;;
-*) if [ "${#port}" -gt 5 ] || [ "$port" -lt 1 ] || [ "$port" -gt 65535 ]; then bad=1; else bad=0; fi ;;
+*) if [ "${#digits}" -gt 5 ] || [ "${digits:-0}" -lt 1 ] || [ "$digits" -gt 65535 ]; then bad=1; else bad=0; fi ;;
 esac
 if [ "$bad" = 1 ]; then
     echo "play: port '$port' is not a number from 1 to 65535" >&2
     exit 2
 fi
+port=$digits
 
 sh scripts/ensure-packages cmake ninja-build g++ pkg-config \
     libsdl2-dev libsdl2-ttf-dev libpng-dev fonts-misaki emscripten node-acorn python3
 mkdir -p build
+echo "play: building the page (slow only the first time); the log is in $PWD/build/web.log" >&2
 # As ./play: a folder made before keeps the generator it was made with.
 generator="-G Ninja"
 [ -f build/release/CMakeCache.txt ] && generator=""
