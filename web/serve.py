@@ -23,7 +23,7 @@ import threading
 import time
 import urllib.parse
 
-HEAD_LIMIT = 16 * 1024   # request line and headers together, in bytes
+HEAD_LIMIT = 64 * 1024   # request line and headers together, in bytes
 HEAD_SECONDS = 5         # from the connection's start to the end of its request
 SEND_SECONDS = 10        # to send a whole reply
 MAX_CONNECTIONS = 128    # served at once, each by a thread of its own
@@ -135,13 +135,8 @@ class _Handler(http.server.SimpleHTTPRequestHandler):
                 self.end_headers()
                 return None
             path = self.server.resolve(url_path + "index.html")
-        try:
-            opened = open(path, "rb") if path is not None else None
-        except OSError:
-            opened = None
-        if opened is None or not stat.S_ISREG(os.fstat(opened.fileno()).st_mode):
-            if opened is not None:
-                opened.close()
+        opened = _open_plain_file(path) if path is not None else None
+        if opened is None:
             self.send_error(404)
             return None
         size = os.fstat(opened.fileno()).st_size
@@ -174,6 +169,20 @@ class _Handler(http.server.SimpleHTTPRequestHandler):
         # Every reload gets the page as it was last built.
         self.send_header("Cache-Control", "no-cache")
         super().end_headers()
+
+
+def _open_plain_file(path):
+    """The plain file at `path`, open to read; None for anything else. A
+    pipe must not hold the thread waiting for a writer, and a link put in
+    place of the file after the folder check is not followed."""
+    try:
+        fd = os.open(path, os.O_RDONLY | os.O_NONBLOCK | os.O_NOFOLLOW)
+    except OSError:
+        return None
+    if not stat.S_ISREG(os.fstat(fd).st_mode):
+        os.close(fd)
+        return None
+    return os.fdopen(fd, "rb")
 
 
 class _BytesFile:

@@ -51,6 +51,7 @@ def make_folder(root):
     os.symlink(os.path.join(root, "secret.txt"), os.path.join(page, "secret.txt"))
     os.symlink(root, os.path.join(page, "up"))
     os.symlink("index.html", os.path.join(page, "same.html"))
+    os.mkfifo(os.path.join(page, "pipe.html"))
     return page
 
 
@@ -110,7 +111,7 @@ class FolderTest(unittest.TestCase):
 
 class BadRequests(FolderTest):
     def test_every_bad_request_gets_its_status_and_no_traceback(self):
-        headers_too_long = b"".join(b"X-Pad-%d: %s\r\n" % (i, b"p" * 1000) for i in range(20))
+        headers_too_long = b"".join(b"X-Pad-%d: %s\r\n" % (i, b"p" * 1000) for i in range(80))
         cases = [
             (b"GET / HTTP/1.0\r\n\r\n", 200),
             (b"GET / HTTP/9.9\r\n\r\n", 505),
@@ -124,6 +125,7 @@ class BadRequests(FolderTest):
             (b"BREW / HTTP/1.1\r\nHost: x\r\n\r\n", 501),
             (b"GET /" + b"a" * 70000 + b" HTTP/1.0\r\n\r\n", 414),
             (b"GET / HTTP/1.0\r\n" + headers_too_long + b"\r\n", 431),
+            (b"GET / HTTP/1.0\r\nCookie: " + b"c" * 30000 + b"\r\n\r\n", 200),  # big, but a browser may send it
             (b"GET /index.html%00 HTTP/1.0\r\n\r\n", 404),
             (b"GET /%ED%A0%80 HTTP/1.0\r\n\r\n", 404),  # a surrogate: no name at all
             (b"GET /%ff%fe HTTP/1.0\r\n\r\n", 404),
@@ -166,6 +168,7 @@ class OnlyTheFolder(FolderTest):
             ("/%2e%2e/secret.txt", 404, b""),
             ("/sub/..%2f..%2fsecret.txt", 404, b""),
             ("/missing.html", 404, b""),
+            ("/pipe.html", 404, b""),                    # no writer ever comes
         ]
         server = self.start_server()
         for path, want, body in cases:
