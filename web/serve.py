@@ -90,7 +90,7 @@ class _Handler(http.server.SimpleHTTPRequestHandler):
             if end is not None and end <= HEAD_LIMIT:
                 return data[:end], None
             if end is not None or len(data) > HEAD_LIMIT:
-                # A request line that long is a path no file here has.
+                # Too long to ask for one of the page's files.
                 return None, 431 if 0 <= data.find(b"\n") < HEAD_LIMIT else 414
             remaining = deadline - time.monotonic()
             try:
@@ -147,8 +147,8 @@ class _Handler(http.server.SimpleHTTPRequestHandler):
         return opened
 
     def copyfile(self, source, outputfile):
-        # The socket's timeout counts each send on its own: a reader that
-        # takes a byte now and then must still be done by the deadline.
+        # A socket timeout would start afresh with each chunk: a reader that
+        # takes a little now and then must still be done by the deadline.
         deadline = time.monotonic() + SEND_SECONDS
         while chunk := source.read(64 * 1024):
             remaining = deadline - time.monotonic()
@@ -156,10 +156,6 @@ class _Handler(http.server.SimpleHTTPRequestHandler):
                 raise TimeoutError
             self.connection.settimeout(remaining)
             outputfile.write(chunk)
-
-    def list_directory(self, path):
-        self.send_error(404)
-        return None
 
     def log_message(self, format, *args):
         if self.server.verbose:
