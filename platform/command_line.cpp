@@ -1,6 +1,8 @@
 // The program's command line (see command_line.h).
 #include "platform/command_line.h"
 
+#include "platform/utf8.h"
+
 namespace {
 
 constexpr std::string_view kUsage = "usage: miravolt [--help | --version]";
@@ -41,5 +43,7 @@ std::string helpText(std::string_view environment) {
 std::string versionText() { return "miravolt " MIRAVOLT_VERSION "\n"; }
 
 std::string misuseLine(std::string_view offending) {
-    return "miravolt: unknown argument '" + std::string(offending) + "'; " + std::string(kUsage) + "\n";
+    // Quoted as printable text: an argument can hold a newline or bytes
+    // that are not UTF-8.
+    return "miravolt: unknown argument '" + printable(offending) + "'; " + std::string(kUsage) + "\n";
 }

@@ -23,3 +23,18 @@ char32_t nextCodePoint(std::string_view s, std::size_t& pos) {
     pos += extra;
     return cp;
 }
+
+std::string printable(std::string_view word, std::size_t limit) {
+    std::string out;
+    for (std::size_t pos = 0; pos < word.size();) {
+        const std::size_t start = pos;
+        const char32_t c = nextCodePoint(word, pos);
+        if (pos > limit) return out + "...";
+        // A malformed byte decodes to U+FFFD and moves on by one byte only.
+        const bool malformed = c == 0xFFFD && pos - start == 1;
+        const bool control = c < 0x20 || (c >= 0x7F && c < 0xA0);
+        if (malformed || control) out += '?';
+        else out.append(word.substr(start, pos - start));
+    }
+    return out;
+}

@@ -81,4 +81,11 @@ TEST(CommandLineTexts, MisuseIsOneLineNamingTheArgumentAndTheUsage) {
     EXPECT_EQ(std::count(line.begin(), line.end(), '\n'), 1);
 }
 
+// An argument can hold a newline, a terminal's escape or bytes that are not
+// UTF-8: the line stays one line of valid UTF-8, and the word stays readable.
+TEST(CommandLineTexts, MisuseQuotesAnUnprintableArgumentAsOneLine) {
+    EXPECT_EQ(misuseLine("a\nb\x1b[2J\xff\xfe\xe2\x86\x91"),
+              "miravolt: unknown argument 'a?b?[2J??\xe2\x86\x91'; usage: miravolt [--help | --version]\n");
+}
+
 }  // namespace

@@ -38,25 +38,6 @@ std::vector<std::string_view> words(std::string_view line) {
     return out;
 }
 
-// A word as a message quotes it: control characters and bytes that are not
-// UTF-8 as "?", and cut after 40 bytes at the start of a character, so the
-// message is always valid UTF-8 and cannot drive a terminal.
-std::string printable(std::string_view word) {
-    constexpr std::size_t kLimit = 40;
-    std::string out;
-    for (std::size_t pos = 0; pos < word.size();) {
-        const std::size_t start = pos;
-        const char32_t c = nextCodePoint(word, pos);
-        if (pos > kLimit) return out + "...";
-        // A malformed byte decodes to U+FFFD and moves on by one byte only.
-        const bool malformed = c == 0xFFFD && pos - start == 1;
-        const bool control = c < 0x20 || (c >= 0x7F && c < 0xA0);
-        if (malformed || control) out += '?';
-        else out.append(word.substr(start, pos - start));
-    }
-    return out;
-}
-
 template <typename Number>
 Number number(std::string_view word, const char* what) {
     Number value{};
