@@ -241,6 +241,13 @@ class Page:
         points = [] if kind == "touchEnd" else [{"x": x, "y": y, "id": 1}]
         self.send("Input.dispatchTouchEvent", {"type": kind, "touchPoints": points})
 
+    def fingers(self, kind, points):
+        """Several fingers: points are (id, x, y) of every finger down after
+        this event; the browser presses, moves and lifts each finger that
+        differs from the last event's, one by one. touchEnd lifts them all."""
+        touch_points = [] if kind == "touchEnd" else [{"x": x, "y": y, "id": i} for i, x, y in points]
+        self.send("Input.dispatchTouchEvent", {"type": kind, "touchPoints": touch_points})
+
     # ---- what the page shows
 
     def game_picture(self):
