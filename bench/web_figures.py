@@ -7,7 +7,11 @@
   size          every file of the page's folder, uncompressed (and gzipped,
                 as a web host would send it)
   first picture performance.now() of the page's "miravolt-first-picture"
-                mark, from navigation, over N loads (10) in fresh tabs
+                mark, from navigation, over N loads (10), taken in turn:
+                  online   a fresh browser each time, from the server
+                  offline  a fresh tab of one browser that visited the
+                           page once, its server since stopped: from the
+                           offline worker's cache
   whole game    one game of 1017 ticks in a foreground tab on real time: the
                 time from the Up release to the tick that ends it, against
                 1017 x 60 ms = 61.02 s, and each tick's lateness against
@@ -118,13 +122,29 @@ def page_size(folder):
     return rows
 
 
+FIRST_PICTURE = "performance.getEntriesByName('miravolt-first-picture')"
+
+
 def first_pictures(page_folder, loads):
-    times = []
-    for _ in range(loads):
-        with Case(page_folder) as c:
-            c.page.wait_for("the first picture", "performance.getEntriesByName('miravolt-first-picture').length")
-            times.append(c.page.evaluate("performance.getEntriesByName('miravolt-first-picture')[0].startTime"))
-    return times
+    """(online, offline) first-picture times, the loads of each taken in turn."""
+    online, offline = [], []
+    with Case(page_folder) as away:
+        away.page.wait_for("the first picture", f"{FIRST_PICTURE}.length")
+        away.page.evaluate("navigator.serviceWorker.ready.then(() => true)")
+        time.sleep(SETTLE_S)  # the worker keeps the page's files
+        away.server.shutdown()
+        away.server.server_close()
+        for _ in range(loads):
+            with Case(page_folder) as c:
+                c.page.wait_for("the first picture", f"{FIRST_PICTURE}.length")
+                online.append(c.page.evaluate(f"{FIRST_PICTURE}[0].startTime"))
+            page = away.browser.new_page()
+            page.send("Emulation.setDeviceMetricsOverride",
+                      {"width": WIDTH, "height": HEIGHT, "deviceScaleFactor": 0, "mobile": False})
+            page.navigate(away.server.url)
+            offline.append(page.evaluate(f"{FIRST_PICTURE}[0].startTime"))
+            away.browser.devtools.send("Target.closeTarget", {"targetId": page.target})
+    return online, offline
 
 
 def whole_game(page_folder):
@@ -163,9 +183,9 @@ def main():
         print(f"  {name:16} {raw:7} / {gz:6}")
     print(f"  {'total':16} {total:7} / {total_gz:6}  ({total / 1024:.1f} KiB / {total_gz / 1024:.1f} KiB)")
 
-    times = first_pictures(args.page, args.loads)
-    print(f"first picture after navigation, {len(times)} loads: median {statistics.median(times):.1f} ms, "
-          f"min {min(times):.1f}, max {max(times):.1f}", flush=True)
+    for name, times in zip(("online", "offline"), first_pictures(args.page, args.loads)):
+        print(f"first picture after navigation, {name:7}, {len(times)} loads: median {statistics.median(times):.1f} ms,"
+              f" min {min(times):.1f}, max {max(times):.1f}", flush=True)
 
     if not args.no_game:
         up, ticks, late = whole_game(args.page)
