@@ -99,11 +99,11 @@
   function centred(low, high, ratio) {
     const whole = (k) => Math.abs(k * ratio - Math.round(k * ratio)) < 1e-6;
     const middle = (low + high) / 2;
-    let best = -1;
+    let best = null;
     for (let k = Math.ceil(low); k <= high; ++k) {
-      if (whole(k) && (best < 0 || Math.abs(k - middle) < Math.abs(best - middle))) best = k;
+      if (whole(k) && (best === null || Math.abs(k - middle) < Math.abs(best - middle))) best = k;
     }
-    if (best >= 0) return best;
+    if (best !== null) return best;
     for (let k = Math.floor(middle); k > 0; --k) if (whole(k)) return k;
     return 0;
   }
