@@ -250,6 +250,16 @@
       .catch((e) => console.warn(`Miravolt will not play offline: ${e.message}`));
   }
 
+  // Before a newer build takes over, the worker asks each open page whether
+  // it is whole: it is once the module is loaded, as it then never asks for
+  // another file of its build.
+  function answerWorker() {
+    if (!("serviceWorker" in navigator)) return;
+    navigator.serviceWorker.onmessage = (e) => {
+      if (e.data === "whole?" && e.ports[0]) e.ports[0].postMessage(game ? "whole" : "loading");
+    };
+  }
+
   async function start() {
     let memory = null;
     const imports = {
@@ -285,6 +295,7 @@
 
   // The layout first, so the buttons and the help have their places while
   // the module loads.
+  answerWorker();
   setUpPad();
   layout();
   addEventListener("resize", layout);

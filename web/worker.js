@@ -5,12 +5,12 @@
 // Implements: keeping exactly those files in a cache named for this build
 //   and this folder, taken whole or not at all, each checked against its
 //   hash; answering the page's requests from that cache first; deleting
-//   this folder's older builds once this one is in charge; switching to a
-//   waiting newer build when the one page of the game loads again.
+//   this folder's older builds once this one is in charge; handing over to
+//   a waiting newer build on the next load of the page, once every open
+//   page of the game holds all of its own build that it needs.
 // Does not: touch caches of other folders or other sites on the same host;
-//   take over a page that is already running (no clients.claim, no
-//   skipWaiting while another page of the game is open), so a page runs
-//   whole from one build.
+//   claim pages it did not load, or hand over while a page of the game is
+//   still loading: a page runs whole from one build.
 "use strict";
 
 const BUILD = "@MIRAVOLT_BUILD@";
@@ -65,17 +65,30 @@ async function dropOlder() {
   }
 }
 
-// The page itself. When a newer build waits and this load replaces the only
-// page of the game (a reload), the newer build takes over first and the
-// page loads from it; with other pages of the game open, they keep this
-// build and so does this one.
+// The page itself. When a newer build waits and every open page of the
+// game is whole, the newer build takes over first and the page loads from
+// it; pages already open run on, whole, on the build they loaded.
 async function page(request) {
   const waiting = self.registration.waiting;
-  if (waiting && (await self.clients.matchAll({ type: "window" })).length <= 1) {
+  if (waiting && (await everyPageWhole())) {
     waiting.postMessage("take over");
     return new Response(LOAD_AGAIN, { headers: { "Content-Type": "text/html; charset=utf-8" } });
   }
   return fromCache("index.html", request);
+}
+
+// Whether every page of the game this build serves has its module loaded,
+// so that it will never ask for another file of its build. Each page is
+// asked (miravolt.js answers); no answer within half a second is a no.
+async function everyPageWhole() {
+  const pages = await self.clients.matchAll({ type: "window" });
+  const answers = pages.map((client) => new Promise((done) => {
+    const channel = new MessageChannel();
+    channel.port1.onmessage = (event) => done(event.data === "whole");
+    setTimeout(() => done(false), 500);
+    client.postMessage("whole?", [channel.port2]);
+  }));
+  return (await Promise.all(answers)).every(Boolean);
 }
 
 // From this build's cache; from the network, as with no worker at all, only

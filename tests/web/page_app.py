@@ -2,7 +2,8 @@
 are the game's (the window icon at whole zoom, a maskable one inside the
 mask's safe circle); after one visit it loads and plays with its server
 gone; after a new build is deployed, the next visit still runs the old
-build whole, the one after runs the new build whole, with no old cache left."""
+build whole, the one after runs the new build whole, with no old cache
+left, while a page of the old build open in another tab runs on whole."""
 
 import json
 import os
@@ -140,12 +141,24 @@ def check_update(s, status):
         check(time.monotonic() < deadline, "the new build's worker was not installed within 15 s")
         time.sleep(0.1)
 
-    # The one after: the new build, whole, and the old cache gone.
+    # The one after, with another page of the old build open in a second
+    # tab: the new build, whole, and the old cache gone; the other page runs
+    # on, whole, on the old build.
+    other = s.browser.new_page()
+    load(other, s.server.url)
+    check(build_state(other)[:2] == old[:2], f"a second tab runs {build_state(other)}, not {old}")
     load(s.page, s.server.url)
     new = build_state(s.page)
     check(new == ["New build", [new_size], 1], f"the second visit after a deploy runs {new}, "
                                                  f"not the new build (a {new_size}-byte module)")
+    check(build_state(other) == [*old[:2], 1], f"the other tab now runs {build_state(other)}, not {old}")
     window_play.check_start(s, status)
+    other.key("ArrowUp", "keyDown")
+    other.key("ArrowUp", "keyUp")
+    deadline = time.monotonic() + 3
+    while status.reading(other.game_picture().game) is None:
+        check(time.monotonic() < deadline, "the old build's game in the other tab did not start")
+        time.sleep(0.05)
 
 
 if __name__ == "__main__":
