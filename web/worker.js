@@ -23,8 +23,10 @@ const CACHE = OURS + BUILD;
 const NAMES = new Set(FILES.map(([name]) => name));
 
 // A blank black page that loads the address again, from the newer build.
+// It needs nothing of any build, and says so when asked (everyPageWhole).
 const LOAD_AGAIN = '<!DOCTYPE html><meta http-equiv="refresh" content="0"><link rel="icon" href="data:,">' +
-  '<body style="background:#000">';
+  '<body style="background:#000"><script>navigator.serviceWorker.onmessage = ' +
+  '(e) => e.ports[0] && e.ports[0].postMessage("whole");</script>';
 
 self.addEventListener("install", (event) => event.waitUntil(keep()));
 self.addEventListener("activate", (event) => event.waitUntil(dropOlder()));

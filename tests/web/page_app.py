@@ -130,6 +130,10 @@ def check_update(s, status):
     worker_ready(s.page)
     old = build_state(s.page)
     check(old[0] == "Release ↑ to start" and old[2] == 1, f"the first visit runs {old}")
+    # A second tab of the game, open through the deploy and the update.
+    other = s.browser.new_page()
+    load(other, s.server.url)
+    check(build_state(other)[:2] == old[:2], f"a second tab runs {build_state(other)}, not {old}")
     new_size = new_build(s)
 
     # The visit after the deploy: the old build, whole, from its cache,
@@ -141,12 +145,8 @@ def check_update(s, status):
         check(time.monotonic() < deadline, "the new build's worker was not installed within 15 s")
         time.sleep(0.1)
 
-    # The one after, with another page of the old build open in a second
-    # tab: the new build, whole, and the old cache gone; the other page runs
-    # on, whole, on the old build.
-    other = s.browser.new_page()
-    load(other, s.server.url)
-    check(build_state(other)[:2] == old[:2], f"a second tab runs {build_state(other)}, not {old}")
+    # The one after: the new build, whole, and the old cache gone; the page
+    # in the second tab runs on, whole, on the old build.
     load(s.page, s.server.url)
     new = build_state(s.page)
     check(new == ["New build", [new_size], 1], f"the second visit after a deploy runs {new}, "
