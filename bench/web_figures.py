@@ -3,11 +3,18 @@
 
   /usr/bin/python3 bench/web_figures.py --page build/web/web/page
                                         [--seconds S] [--rounds R] [--loads N] [--no-game]
+                                        [--compare OTHER_PAGE]
 
   size          every file of the page's folder, uncompressed (and gzipped,
                 as a web host would send it)
   first picture performance.now() of the page's "miravolt-first-picture"
-                mark, from navigation, over N loads (10) in fresh tabs
+                mark, from navigation, over N loads (10), taken in turn:
+                  online   a fresh browser each time, from the server
+                  offline  a fresh tab of one browser that visited the
+                           page once, its server since stopped: from the
+                           offline worker's cache
+                  other    with --compare, another build's page folder
+                           (an older one, say), online as above
   whole game    one game of 1017 ticks in a foreground tab on real time: the
                 time from the Up release to the tick that ends it, against
                 1017 x 60 ms = 61.02 s, and each tick's lateness against
@@ -118,13 +125,35 @@ def page_size(folder):
     return rows
 
 
-def first_pictures(page_folder, loads):
-    times = []
-    for _ in range(loads):
-        with Case(page_folder) as c:
-            c.page.wait_for("the first picture", "performance.getEntriesByName('miravolt-first-picture').length")
-            times.append(c.page.evaluate("performance.getEntriesByName('miravolt-first-picture')[0].startTime"))
-    return times
+FIRST_PICTURE = "performance.getEntriesByName('miravolt-first-picture')"
+
+
+def first_picture_online(page_folder):
+    with Case(page_folder) as c:
+        c.page.wait_for("the first picture", f"{FIRST_PICTURE}.length")
+        return c.page.evaluate(f"{FIRST_PICTURE}[0].startTime")
+
+
+def first_pictures(page_folder, loads, other_folder=None):
+    """{online, offline[, other]: first-picture times}, the loads of each taken in turn."""
+    online, offline, other = [], [], []
+    with Case(page_folder) as away:
+        away.page.wait_for("the first picture", f"{FIRST_PICTURE}.length")
+        away.page.evaluate("navigator.serviceWorker.ready.then(() => true)")
+        time.sleep(SETTLE_S)  # the worker keeps the page's files
+        away.server.shutdown()
+        away.server.server_close()
+        for _ in range(loads):
+            online.append(first_picture_online(page_folder))
+            if other_folder:
+                other.append(first_picture_online(other_folder))
+            page = away.browser.new_page()
+            page.send("Emulation.setDeviceMetricsOverride",
+                      {"width": WIDTH, "height": HEIGHT, "deviceScaleFactor": 0, "mobile": False})
+            page.navigate(away.server.url)
+            offline.append(page.evaluate(f"{FIRST_PICTURE}[0].startTime"))
+            away.browser.devtools.send("Target.closeTarget", {"targetId": page.target})
+    return {"online": online, "offline": offline, **({"other": other} if other_folder else {})}
 
 
 def whole_game(page_folder):
@@ -151,10 +180,13 @@ def main():
     parser.add_argument("--rounds", type=int, default=3)
     parser.add_argument("--loads", type=int, default=10)
     parser.add_argument("--no-game", action="store_true", help="leave out the 61 s whole game")
+    parser.add_argument("--compare", metavar="OTHER_PAGE", help="another build's page folder, whose first "
+                        "picture online is measured in turn with this one's")
     args = parser.parse_args()
-    if not os.path.isfile(os.path.join(args.page, "index.html")):
-        print(f"web_figures.py: no index.html in {args.page}", file=sys.stderr)
-        return 1
+    for folder in filter(None, (args.page, args.compare)):
+        if not os.path.isfile(os.path.join(folder, "index.html")):
+            print(f"web_figures.py: no index.html in {folder}", file=sys.stderr)
+            return 1
 
     rows = page_size(args.page)
     total, total_gz = sum(r[1] for r in rows), sum(r[2] for r in rows)
@@ -163,9 +195,9 @@ def main():
         print(f"  {name:16} {raw:7} / {gz:6}")
     print(f"  {'total':16} {total:7} / {total_gz:6}  ({total / 1024:.1f} KiB / {total_gz / 1024:.1f} KiB)")
 
-    times = first_pictures(args.page, args.loads)
-    print(f"first picture after navigation, {len(times)} loads: median {statistics.median(times):.1f} ms, "
-          f"min {min(times):.1f}, max {max(times):.1f}", flush=True)
+    for name, times in first_pictures(args.page, args.loads, args.compare).items():
+        print(f"first picture after navigation, {name:7}, {len(times)} loads: median {statistics.median(times):.1f} ms,"
+              f" min {min(times):.1f}, max {max(times):.1f}", flush=True)
 
     if not args.no_game:
         up, ticks, late = whole_game(args.page)

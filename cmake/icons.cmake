@@ -3,9 +3,6 @@
 set(MIRAVOLT_ICON_SIZES 32 64 128 256)
 set(MIRAVOLT_ICON_DIR ${PROJECT_BINARY_DIR}/icons)
 
-add_executable(miravolt-make-icon ${PROJECT_SOURCE_DIR}/tools/make_icon.cpp)
-target_link_libraries(miravolt-make-icon PRIVATE miravolt_game miravolt_platform miravolt_png)
-
 set(MIRAVOLT_ICON_FILES "")
 foreach(size IN LISTS MIRAVOLT_ICON_SIZES)
   list(APPEND MIRAVOLT_ICON_FILES ${MIRAVOLT_ICON_DIR}/${size}/miravolt.png)

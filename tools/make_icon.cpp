@@ -1,7 +1,12 @@
-// miravolt-make-icon OUTDIR SIZE...: writes the window icon as the desktop's
-// icon files, OUTDIR/<size>/miravolt.png for each size (a multiple of 32).
-// The larger sizes are the same art with every pixel grown into a square
-// block, so the menu shows the crisp picture of the title bar, not a blur.
+// miravolt-make-icon [--maskable] OUTDIR SIZE...: writes the window icon as
+// the desktop's icon files, OUTDIR/<size>/miravolt.png for each size (a
+// multiple of 32). The larger sizes are the same art with every pixel grown
+// into a square block, so the menu shows the crisp picture of the title bar,
+// not a blur. --maskable (the page's home-screen icon) grows the art by the
+// largest whole factor whose square still lies inside the circle a phone's
+// mask always keeps (80 % of the side across), centred on black, so no mask
+// cuts into the picture.
+#include <cmath>
 #include <cstdint>
 #include <charconv>
 #include <filesystem>
@@ -19,14 +24,23 @@
 namespace {
 namespace fs = std::filesystem;
 
-// Nearest neighbour: output pixel (x, y) takes icon pixel (x / factor, y / factor).
-std::vector<std::uint32_t> enlarge(const IconPicture& icon, int factor) {
-    const int side = kIconSize * factor;
-    std::vector<std::uint32_t> out(static_cast<std::size_t>(side) * side);
-    for (int y = 0; y < side; ++y)
-        for (int x = 0; x < side; ++x)
-            out[static_cast<std::size_t>(y) * side + x] = toPixel(icon[(y / factor) * kIconSize + x / factor]);
+// A side x side picture, black but for the art grown by factor, nearest
+// neighbour, centred: art pixel (x, y) covers factor x factor pixels.
+std::vector<std::uint32_t> enlarge(const IconPicture& icon, int side, int factor) {
+    const int art = kIconSize * factor;
+    const int at = (side - art) / 2;
+    std::vector<std::uint32_t> out(static_cast<std::size_t>(side) * side, 0);
+    for (int y = 0; y < art; ++y)
+        for (int x = 0; x < art; ++x)
+            out[static_cast<std::size_t>(y + at) * side + x + at] =
+                toPixel(icon[(y / factor) * kIconSize + x / factor]);
     return out;
+}
+
+// The largest whole factor whose art square fits the mask's safe circle:
+// its diagonal at most 0.8 x side.
+int maskableFactor(int side) {
+    return static_cast<int>(std::floor(0.8 * side / std::sqrt(2.0) / kIconSize));
 }
 
 // The enlargement factor for a size argument, if it is 32 times 1 to 32.
@@ -40,24 +54,29 @@ std::optional<int> factorOf(std::string_view size) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 3) {
-        std::cerr << "usage: miravolt-make-icon OUTDIR SIZE...\n";
+    const bool maskable = argc > 1 && std::string_view(argv[1]) == "--maskable";
+    const int first = maskable ? 2 : 1;
+    if (argc < first + 2) {
+        std::cerr << "usage: miravolt-make-icon [--maskable] OUTDIR SIZE...\n";
         return 2;
     }
     // Check every size before writing anything, so a typo leaves no half set.
-    std::vector<int> factors;
-    for (int i = 2; i < argc; ++i) {
+    // A maskable icon of 32 would hold no art at all.
+    const int smallest = maskable ? 2 * kIconSize : kIconSize;
+    std::vector<int> sides;
+    for (int i = first + 1; i < argc; ++i) {
         const std::optional<int> factor = factorOf(argv[i]);
-        if (!factor) {
-            std::cerr << "miravolt-make-icon: size " << argv[i] << " is not a multiple of 32 from 32 to 1024\n";
+        if (!factor || kIconSize * *factor < smallest) {
+            std::cerr << "miravolt-make-icon: size " << argv[i] << " is not a multiple of 32 from " << smallest
+                      << " to 1024\n";
             return 2;
         }
-        factors.push_back(*factor);
+        sides.push_back(kIconSize * *factor);
     }
     const IconPicture icon = windowIcon();
-    for (int factor : factors) {
-        const int side = kIconSize * factor;
-        const fs::path dir = fs::path(argv[1]) / std::to_string(side);
+    for (int side : sides) {
+        const int factor = maskable ? maskableFactor(side) : side / kIconSize;
+        const fs::path dir = fs::path(argv[first]) / std::to_string(side);
         std::error_code ec;
         fs::create_directories(dir, ec);
         if (ec) {
@@ -65,7 +84,7 @@ int main(int argc, char** argv) {
             return 1;
         }
         const fs::path file = dir / "miravolt.png";
-        if (const std::string err = savePng(enlarge(icon, factor), side, side, file.string()); !err.empty()) {
+        if (const std::string err = savePng(enlarge(icon, side, factor), side, side, file.string()); !err.empty()) {
             std::cerr << "miravolt-make-icon: cannot write " << file.string() << ": " << err << '\n';
             return 1;
         }

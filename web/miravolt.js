@@ -6,8 +6,10 @@
 //   Timer1's ticks, one at a time; a single timeout for the next tick while
 //   Timer1 runs and nothing at all while it is stopped; drawing the 94 x 72
 //   picture's changed pixels only, at the largest whole zoom that fits, one
-//   canvas pixel on exactly one screen pixel at any devicePixelRatio; the
-//   window icon as the page's icon.
+//   canvas pixel on exactly one screen pixel at any devicePixelRatio, in the
+//   middle of the room the page's layout leaves it; the window icon as the
+//   page's icon; the offline worker (worker.js); one line on the page that
+//   says why the game cannot run, when it cannot.
 // Does not: know the game's rules or its tick grid; the module keeps the
 //   grid and says when the next tick is due.
 "use strict";
@@ -16,7 +18,8 @@
   const W = 94, H = 72, ICON = 32;
 
   const canvas = document.getElementById("miravolt");
-  const below = document.getElementById("below");
+  const stage = document.getElementById("stage");
+  const help = document.getElementById("help");
   const pad = document.getElementById("pad");
   const screen = canvas.getContext("2d", { alpha: false });
   let game = null;    // the module's exports
@@ -64,15 +67,15 @@
     return style;
   }
 
-  // The largest whole zoom that fits the visible area above the help line
-  // (and the touch buttons), in device pixels. The canvas's CSS size is its
-  // backing store's divided by the ratio and its place whole device pixels,
-  // so the browser puts each of its pixels on exactly one screen pixel.
+  // The largest whole zoom that fits the stage, the room the page's layout
+  // leaves the game, in device pixels. The canvas's CSS size is its backing
+  // store's divided by the ratio and its place whole device pixels, so the
+  // browser puts each of its pixels on exactly one screen pixel.
   function layout() {
     const ratio = window.devicePixelRatio || 1;
-    const root = document.documentElement;
-    const wide = Math.round(root.clientWidth * ratio);
-    const high = Math.round((root.clientHeight - below.offsetHeight) * ratio);
+    const room = stage.getBoundingClientRect();
+    const wide = Math.round(room.width * ratio);
+    const high = Math.round(room.height * ratio);
     const z = Math.max(1, Math.floor(Math.min(wide / W, high / H)));
     if (z !== zoom) {
       zoom = z;
@@ -80,20 +83,28 @@
       canvas.height = H * z;
       shown.fill(NONE);
     }
-    canvas.style.width = `${(W * z) / ratio}px`;
-    canvas.style.height = `${(H * z) / ratio}px`;
-    canvas.style.marginLeft = `${centredLeft((wide - W * z) / 2 / ratio, ratio)}px`;
+    const cssWide = (W * z) / ratio, cssHigh = (H * z) / ratio;
+    canvas.style.width = `${cssWide}px`;
+    canvas.style.height = `${cssHigh}px`;
+    canvas.style.left = `${centred(room.left, room.right - cssWide, ratio)}px`;
+    canvas.style.top = `${centred(room.top, room.bottom - cssHigh, ratio)}px`;
     if (pixels) draw();
   }
 
   // Chromium puts a canvas on whole CSS pixels before it scales to device
-  // pixels, so its left edge must be whole in both: the whole CSS pixel
-  // nearest the centre, at or left of it, that is also a whole device pixel
-  // (at ratio 1.25, every fourth). 0 always is.
-  function centredLeft(centre, ratio) {
-    for (let k = Math.floor(centre); k > 0; --k) {
-      if (Math.abs(k * ratio - Math.round(k * ratio)) < 1e-6) return k;
+  // pixels, so each edge must be whole in both: of the places from `low` to
+  // `high`, the one nearest the middle that is a whole CSS pixel and a whole
+  // device pixel (at ratio 1.25, every fourth); with none there, the
+  // nearest such place before the middle. 0 always is one.
+  function centred(low, high, ratio) {
+    const whole = (k) => Math.abs(k * ratio - Math.round(k * ratio)) < 1e-6;
+    const middle = (low + high) / 2;
+    let best = null;
+    for (let k = Math.ceil(low); k <= high; ++k) {
+      if (whole(k) && (best === null || Math.abs(k - middle) < Math.abs(best - middle))) best = k;
     }
+    if (best !== null) return best;
+    for (let k = Math.floor(middle); k > 0; --k) if (whole(k)) return k;
     return 0;
   }
 
@@ -168,6 +179,7 @@
   function setUpPad() {
     if (!(navigator.maxTouchPoints > 0 || matchMedia("(pointer: coarse)").matches)) return;
     pad.hidden = false;
+    document.body.classList.add("touch");
     for (const button of pad.querySelectorAll("button[data-key]")) {
       const code = Number(button.dataset.key);
       let finger = null;
@@ -191,8 +203,10 @@
       button.addEventListener("lostpointercapture", lift);
     }
     // No long-press menu, no selection, no double-tap zoom on the buttons.
+    // A touch the browser has already let go (a gesture it started) cannot
+    // be cancelled, and is not tried.
     pad.addEventListener("contextmenu", (e) => e.preventDefault());
-    pad.addEventListener("touchstart", (e) => e.preventDefault(), { passive: false });
+    pad.addEventListener("touchstart", (e) => { if (e.cancelable) e.preventDefault(); }, { passive: false });
   }
 
   // ---- start-up
@@ -204,6 +218,46 @@
     const bytes = new Uint8ClampedArray(memory.buffer, game.miravolt_icon(), ICON * ICON * 4);
     icon.getContext("2d").putImageData(new ImageData(bytes, ICON, ICON), 0, 0);
     document.querySelector("link[rel=icon]").href = icon.toDataURL("image/png");
+  }
+
+  // ---- when the game cannot run
+
+  const SERVE = "serve this folder over http, for example with ./play --web, and open the address it prints.";
+
+  // The one line the page shows instead of the help, in place of the game.
+  function cannotRun(error) {
+    let why;
+    if (location.protocol === "file:") {
+      why = `Miravolt cannot load from a file on disk: ${SERVE}`;
+    } else if (typeof WebAssembly !== "object") {
+      why = "Miravolt needs WebAssembly, which this browser lacks or has turned off: " +
+        "open the page in a current Firefox, Chrome or Safari.";
+    } else {
+      why = `Miravolt could not load (${error.message}): ${SERVE}`;
+    }
+    help.textContent = why;
+    pad.hidden = true;
+    canvas.hidden = true;
+  }
+
+  // ---- offline
+
+  // After the game shows, so it never waits for this. Where workers are not
+  // offered (plain http on another host) the game still plays online.
+  function keepForOffline() {
+    if (!("serviceWorker" in navigator)) return;
+    navigator.serviceWorker.register("worker.js")
+      .catch((e) => console.warn(`Miravolt will not play offline: ${e.message}`));
+  }
+
+  // Before a newer build takes over, the worker asks each open page whether
+  // it is whole: it is once the module is loaded, as it then never asks for
+  // another file of its build.
+  function answerWorker() {
+    if (!("serviceWorker" in navigator)) return;
+    navigator.serviceWorker.onmessage = (e) => {
+      if (e.data === "whole?" && e.ports[0]) e.ports[0].postMessage(game ? "whole" : "loading");
+    };
   }
 
   async function start() {
@@ -219,24 +273,33 @@
         proc_exit(status) { throw new Error(`Miravolt stopped (status ${status})`); },
       },
     };
+    if (location.protocol === "file:" || typeof WebAssembly !== "object") throw new Error("cannot run here");
     // Fetched as bytes, so any static host will do, whatever type it gives .wasm.
-    const bytes = await (await fetch("miravolt.wasm")).arrayBuffer();
+    const response = await fetch("miravolt.wasm");
+    if (!response.ok) throw new Error(`miravolt.wasm: ${response.status} ${response.statusText}`.trim());
+    const bytes = await response.arrayBuffer();
     const { instance } = await WebAssembly.instantiate(bytes, imports);
     game = instance.exports;
     memory = game.memory;
     game._initialize();
     pixels = new Uint32Array(memory.buffer, game.miravolt_pixels(), W * H);
 
-    setUpPad();
     layout();
-    addEventListener("resize", layout);
-    watchRatio();
     addEventListener("keydown", onKey);
     addEventListener("keyup", onKey);
     addEventListener("blur", releaseHeld);
     handled(game.miravolt_load(performance.now()));
     setIcon(memory);
+    keepForOffline();
   }
 
-  start();
+  // The layout first, so the buttons and the help have their places while
+  // the module loads.
+  answerWorker();
+  setUpPad();
+  layout();
+  addEventListener("resize", layout);
+  new ResizeObserver(layout).observe(stage);
+  watchRatio();
+  start().catch(cannotRun);
 })();

@@ -1,8 +1,8 @@
 #!/bin/sh
 # ./play --web [--port N]: builds the browser page (Release) and serves its
 # folder on http://127.0.0.1:8094/ (or port N) until Ctrl-C. Installs what
-# is missing. The glyph baker runs on this machine, so the native Release
-# build makes it first.
+# is missing. The glyph baker and the icon maker run on this machine, so the
+# native Release build makes them first.
 set -eu
 cd "$(dirname "$0")/.."
 
@@ -42,10 +42,11 @@ generator="-G Ninja"
 web_generator="-G Ninja"
 [ -f build/web/CMakeCache.txt ] && web_generator=""
 if ! { cmake -S . -B build/release $generator -DCMAKE_BUILD_TYPE=Release &&
-       cmake --build build/release --target miravolt-bake-glyphs &&
+       cmake --build build/release --target miravolt-bake-glyphs miravolt-make-icon &&
        cmake -S . -B build/web $web_generator -DCMAKE_BUILD_TYPE=Release \
            -DCMAKE_TOOLCHAIN_FILE="$PWD/web/toolchain.cmake" \
-           -DMIRAVOLT_GLYPH_BAKER="$PWD/build/release/miravolt-bake-glyphs" &&
+           -DMIRAVOLT_GLYPH_BAKER="$PWD/build/release/miravolt-bake-glyphs" \
+           -DMIRAVOLT_ICON_MAKER="$PWD/build/release/miravolt-make-icon" &&
        cmake --build build/web; } >build/web.log 2>&1; then
     cat build/web.log >&2
     exit 1

@@ -241,6 +241,13 @@ class Page:
         points = [] if kind == "touchEnd" else [{"x": x, "y": y, "id": 1}]
         self.send("Input.dispatchTouchEvent", {"type": kind, "touchPoints": points})
 
+    def fingers(self, kind, points):
+        """Several fingers: points are (id, x, y) of every finger down after
+        this event; the browser presses, moves and lifts each finger that
+        differs from the last event's, one by one. touchEnd lifts them all."""
+        touch_points = [] if kind == "touchEnd" else [{"x": x, "y": y, "id": i} for i, x, y in points]
+        self.send("Input.dispatchTouchEvent", {"type": kind, "touchPoints": touch_points})
+
     # ---- what the page shows
 
     def game_picture(self):
@@ -299,14 +306,20 @@ class Shot:
 class Session:
     """The page served from its folder and open in a fresh browser: what the
     tests need, with the checks every test makes on the way out (no console
-    error, no request outside the page's folder)."""
+    error, no request outside the page's folder). With `copy`, the folder
+    served is a copy of the page's, in `folder`, that a check may change."""
 
-    def __init__(self, args, ratio=1):
+    def __init__(self, args, ratio=1, copy=False):
         self.args = args
         self.ratio = ratio
+        self.copy = copy
 
     def __enter__(self):
-        self.server = serve.start(self.args.page)
+        self.folder = self.args.page
+        if self.copy:
+            self.folder = os.path.join(tempfile.mkdtemp(prefix="miravolt-page-"), "page")
+            shutil.copytree(self.args.page, self.folder)
+        self.server = serve.start(self.folder)
         self.browser = Browser(self.ratio).__enter__()
         try:
             self.page = self.browser.new_page()
@@ -321,12 +334,19 @@ class Session:
                 problems = self.page.problems(self.server.url)
                 check(not problems, "the page had problems:\n  " + "\n  ".join(problems))
                 outside = [p for p in self.server.requests
-                           if p.split("?")[0].lstrip("/") not in ("", *os.listdir(self.args.page))]
+                           if p.split("?")[0].lstrip("/") not in ("", *os.listdir(self.folder))]
                 check(not outside, f"requests for files not in the page's folder: {outside}")
         finally:
             self.browser.__exit__(None, None, None)
-            self.server.shutdown()
+            self.stop_server()
+            if self.copy:
+                shutil.rmtree(os.path.dirname(self.folder), ignore_errors=True)
         return False
+
+    def stop_server(self):
+        """Ends the server and closes its port: the page's host is gone."""
+        self.server.shutdown()
+        self.server.server_close()
 
     def open(self, width=1280, height=800, mobile=False):
         """Loads the page in a viewport of this many CSS pixels at the
@@ -380,6 +400,7 @@ def arguments(description):
     parser.add_argument("--page", required=True, help="the page's folder (index.html and what it loads)")
     parser.add_argument("--headless", required=True, help="miravolt-headless, for reference frames")
     parser.add_argument("--out", default=".", help="where pictures of a failure go")
+    parser.add_argument("--cmake", default="cmake", help="cmake, for the page's build scripts")
     args = parser.parse_args()
     os.makedirs(args.out, exist_ok=True)
     return args

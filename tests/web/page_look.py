@@ -1,7 +1,9 @@
 """The page as it first shows: title, icon, canvas and help line, the folder
-it loads from, and the title screen pixel for pixel as the headless driver
-draws it, each canvas pixel one solid square of screen pixels at every
-devicePixelRatio, after a browser zoom and after a resize."""
+it loads from (what the page and its offline worker ask for, and nothing
+else), and the title screen pixel for pixel as the headless driver draws
+it, each canvas pixel one solid square of screen pixels in the middle of
+the game's room at every devicePixelRatio, after a browser zoom and after
+a resize."""
 
 import os
 import sys
@@ -22,7 +24,7 @@ def check_page(s):
     canvas = page.evaluate("""(() => { const c = document.querySelector('canvas');
         return [c.id, getComputedStyle(document.body).backgroundColor, document.querySelectorAll('canvas').length]; })()""")
     check(canvas == ["miravolt", "rgb(0, 0, 0)", 1], f"canvas id, page background, canvases: {canvas}")
-    help_line = page.evaluate("document.getElementById('below').innerText")
+    help_line = page.evaluate("document.getElementById('help').innerText")
     check("↑" in help_line and "↓" in help_line, f"no line on how to play: {help_line!r}")
     check(page.evaluate("document.getElementById('pad').hidden"), "touch buttons show on a desktop")
 
@@ -44,10 +46,18 @@ def check_page(s):
     wrong = [(i % 32, i // 32) for i, (p, q) in enumerate(zip(got, want)) if p != q]
     check(not wrong, f"icon differs from the window icon at {len(wrong)} pixels, first {wrong[:3]}")
 
-    # The folder holds what the page loads and nothing else.
+    # The folder holds what the page and its offline worker load and
+    # nothing else; the worker keeps every file but itself.
+    kept = page.evaluate("""navigator.serviceWorker.ready.then(async () => {
+        const names = await caches.keys();
+        const cache = await caches.open(names[0]);
+        return [names.length, (await cache.keys()).map((r) => new URL(r.url).pathname.slice(1))];
+    })""")
     asked = {p.split("?")[0].lstrip("/") or "index.html" for p in s.server.requests}
     held = set(os.listdir(s.args.page))
     check(asked == held, f"the page loaded {sorted(asked)}; its folder holds {sorted(held)}")
+    check(kept[0] == 1 and sorted(kept[1]) == sorted(held - {"worker.js"}),
+          f"the offline caches ({kept[0]}) hold {sorted(kept[1])}; the folder holds {sorted(held)}")
 
 
 def title_frame(args):
@@ -55,17 +65,15 @@ def title_frame(args):
 
 
 def check_crisp(s, title, what):
-    """The canvas at the largest whole zoom that fits, placed on whole device
-    pixels, and in a screenshot each of its pixels a solid z x z square of
-    the title frame's colour."""
+    """The canvas at the largest whole zoom that fits its room (the stage),
+    placed on whole device pixels, and in a screenshot each of its pixels a
+    solid z x z square of the title frame's colour."""
     page = s.page
     box = page.evaluate("""(() => {
         const c = document.getElementById('miravolt'), r = c.getBoundingClientRect();
-        const below = document.getElementById('below').getBoundingClientRect();
-        const root = document.documentElement;
+        const room = document.getElementById('stage').getBoundingClientRect();
         return {ratio: devicePixelRatio, width: c.width, height: c.height, left: r.left, top: r.top,
-                cssWidth: r.width, cssHeight: r.height, belowTop: below.top, belowHeight: below.height,
-                viewWidth: root.clientWidth, viewHeight: root.clientHeight};
+                cssWidth: r.width, cssHeight: r.height, roomWidth: room.width, roomHeight: room.height};
     })()""")
     ratio = box["ratio"]
     z = box["width"] // xs.FORM_W
@@ -80,7 +88,7 @@ def check_crisp(s, title, what):
           f"{what}: canvas shows {device['cssWidth']:.2f}x{device['cssHeight']:.2f} device pixels "
           f"for a {box['width']}x{box['height']} backing store")
     # The largest zoom that fits: this one does, one more does not.
-    room_w, room_h = box["viewWidth"] * ratio, (box["viewHeight"] - box["belowHeight"]) * ratio
+    room_w, room_h = box["roomWidth"] * ratio, box["roomHeight"] * ratio
     fits = lambda k: xs.FORM_W * k <= room_w + 0.5 and xs.FORM_H * k <= room_h + 0.5
     check(fits(z) or z == 1, f"{what}: zoom {z} does not fit {room_w:.0f}x{room_h:.0f} device pixels")
     check(not fits(z + 1), f"{what}: zoom {z + 1} would fit {room_w:.0f}x{room_h:.0f} device pixels too")
