@@ -21,6 +21,7 @@
 
 #include "platform/letterbox.h"
 #include "platform/canvas.h"
+#include "platform/changed_rects.h"
 
 // Thrown when there is no display to open a window on, or no window on it.
 struct NoWindow : std::runtime_error {
@@ -38,9 +39,11 @@ public:
 
     // Called by the host once Form_Load's picture has been presented.
     void show();
-    // Called by the host when the composed picture changed: puts `frame` on
-    // the screen.
-    void present(const Frame& frame);
+    // Called by the host when the composed picture changed: puts the
+    // `changed` rectangles of `frame` on the screen (on the window's surface;
+    // a renderer sends the whole picture, as SDL's renderers present whole
+    // windows).
+    void present(const Frame& frame, const ChangedRects& changed);
     // Called by the host when the window lost its pixels or changed its size
     // (shown, uncovered, resized): `frame` and the black around it.
     void repaint(const Frame& frame);
@@ -64,7 +67,7 @@ private:
     bool openSurface();
     void openRenderer();
     void close();
-    void drawOnSurface(const Frame& frame, bool whole);
+    void drawOnSurface(const Frame& frame, const ChangedRects& changed, bool whole);
     void render(const Frame& frame);
 
     SDL_Window* window_ = nullptr;
