@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/busy_game.h"
+#include "platform/changed_rects.h"
 
 namespace {
 
@@ -28,6 +29,28 @@ void BM_ComposeFrame(benchmark::State& st) {
     }
 }
 BENCHMARK(BM_ComposeFrame);
+
+// Where a tick changed the picture: the rectangles the hosts send, against
+// the plain comparison that only tells whether it changed.
+void BM_ChangedRects(benchmark::State& st) {
+    BusyGame game;
+    Frame before, after;
+    for (long tick = 0; tick < 30; ++tick) {
+        game.play(tick);
+        Timer1_Timer(game.state, game.form);
+    }
+    game.form.canvas.compose(before);
+    Timer1_Timer(game.state, game.form);
+    game.form.canvas.compose(after);
+    for (auto _ : st) {
+        if (st.range(0)) {
+            benchmark::DoNotOptimize(changedRects(before, after));
+        } else {
+            benchmark::DoNotOptimize(before == after);
+        }
+    }
+}
+BENCHMARK(BM_ChangedRects)->ArgName("rects")->Arg(0)->Arg(1);
 
 void BM_WholeGame(benchmark::State& st) {
     BusyGame game;

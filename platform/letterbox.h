@@ -69,7 +69,8 @@ constexpr ScreenRect onScreen(const Letterbox& box, const PictureRect& part, int
 // Called by the window hosts for the pixels that changed (a rectangle of
 // composeIfChanged's answer), or for the whole picture: each canvas pixel of
 // `part` becomes a zoom x zoom block at the letterbox's place. Each picture
-// row is widened once and copied down for the rest of its block.
+// row is widened once, block by block, and copied down for the rest of its
+// block.
 inline void drawLetterboxed(const Frame& frame, const Letterbox& box, const PixelTarget& to,
                             const PictureRect& part = kWholePicture) {
     const ScreenRect drawn = onScreen(box, part, to.width, to.height);
@@ -86,7 +87,12 @@ inline void drawLetterboxed(const Frame& frame, const Letterbox& box, const Pixe
             continue;
         }
         const Pixel* source = frame.data() + canvasY * kSurfaceWidth;
-        for (int x = x0; x < x1; ++x) row[x] = source[(x - box.left) / box.zoom];
+        for (int x = x0; x < x1;) {
+            const int canvasX = (x - box.left) / box.zoom;
+            const int blockEnd = std::min(box.left + (canvasX + 1) * box.zoom, x1);
+            std::fill(row + x, row + blockEnd, source[canvasX]);
+            x = blockEnd;
+        }
         widened = row + x0;
     }
 }
