@@ -1,6 +1,7 @@
 #include "platform/changed_rects.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 
@@ -47,6 +48,19 @@ struct Boxes {
         at[i] = unite(at[i], at[j]);
         at[j] = at[--count];
     }
+    // Merges every pair whose union wastes at most `limit` pixels, in the
+    // order met, until no such pair is left.
+    void mergeCheap(long limit) {
+        for (bool merged = true; merged;) {
+            merged = false;
+            for (int i = 0; i < count; ++i)
+                for (int j = count - 1; j > i; --j)
+                    if (waste(at[i], at[j]) <= limit) {
+                        merge(i, j);
+                        merged = true;
+                    }
+        }
+    }
     // Merges the pair whose union wastes least, if that is at most `limit`
     // pixels; false when no pair qualifies.
     bool mergeCheapest(long limit) {
@@ -63,22 +77,31 @@ struct Boxes {
         merge(bi, bj);
         return true;
     }
+    // A run joins every box it touches, and so joins them into one.
     void add(const Box& run) {
-        for (int i = 0; i < count; ++i) {
+        int into = -1;
+        for (int i = count - 1; i >= 0; --i) {
             if (!touches(at[i], run)) continue;
-            at[i] = unite(at[i], run);
-            // The run may bridge boxes that were apart until now.
-            for (int j = count - 1; j >= 0; --j)
-                if (j != i && touches(at[j], at[i])) {
-                    merge(i, j);
-                    if (i == count) i = j;  // the box at i moved to j
-                }
-            return;
+            if (into < 0) {
+                at[i] = unite(at[i], run);
+                into = i;
+                continue;
+            }
+            at[into] = unite(at[into], at[i]);
+            at[i] = at[--count];
+            if (into == count) into = i;  // the last box, moved to i
         }
+        if (into >= 0) return;
         if (count == kWorkRects) mergeCheapest(std::numeric_limits<long>::max());
         at[count++] = run;
     }
 };
+
+std::uint64_t pairAt(const Pixel* row, int x) {
+    std::uint64_t pair;
+    std::memcpy(&pair, row + x, sizeof pair);
+    return pair;
+}
 
 }  // namespace
 
@@ -87,9 +110,11 @@ ChangedRects changedRects(const Frame& before, const Frame& after) {
     for (int y = 0; y < kSurfaceHeight; ++y) {
         const Pixel* a = before.data() + y * kSurfaceWidth;
         const Pixel* b = after.data() + y * kSurfaceWidth;
-        if (std::memcmp(a, b, kSurfaceWidth * sizeof(Pixel)) == 0) continue;
         for (int x = 0; x < kSurfaceWidth; ++x) {
-            if (a[x] == b[x]) continue;
+            // Two pixels at a time where both are unchanged, as most are (a
+            // library memcmp is a byte loop in WebAssembly).
+            while (x + 1 < kSurfaceWidth && pairAt(a, x) == pairAt(b, x)) x += 2;
+            if (x == kSurfaceWidth || a[x] == b[x]) continue;
             int last = x;  // the run's last changed pixel so far
             for (int next = x + 1; next < kSurfaceWidth && next - last <= kRunGap + 1; ++next)
                 if (a[next] != b[next]) last = next;
@@ -97,9 +122,8 @@ ChangedRects changedRects(const Frame& before, const Frame& after) {
             x = last;
         }
     }
+    boxes.mergeCheap(kRectCost);
     while (boxes.count > kMaxChangedRects) boxes.mergeCheapest(std::numeric_limits<long>::max());
-    while (boxes.mergeCheapest(kRectCost)) {
-    }
     ChangedRects out;
     for (int i = 0; i < boxes.count; ++i) {
         const Box& b = boxes.at[i];
