@@ -1,8 +1,8 @@
-// What the page's painting costs in script, per changed picture: looking
-// for the changed pixels over the whole picture (as the page did), against
-// looking only inside the rectangles the module reports (as it does now).
-// Both paint the same runs, so the fillRect calls go to a counter, and the
-// figure is the looking alone.
+// What the page's painting costs, per changed picture: in script, looking
+// for the changed pixels over the whole picture, against looking only inside
+// the rectangles the module reports (when the module reports them); and in
+// the module, a tick. Both ways paint the same pixels, so the fillRect calls
+// go to a counter, and the script's figure is the looking alone.
 //
 //   node bench/web_paint.mjs build/web/web/page/miravolt.wasm [rounds]
 //
@@ -93,12 +93,12 @@ const paint = new Function("W", "screen", "fillStyle", "zoom",
      paint(left, top, width, height);
    };`)(W, screen, (rgb) => rgb, 1);
 
-const ways = {
-  "whole picture": (c, shown) => paint(c.after, shown, 0, 0, W, H),
-  "rectangles": (c, shown) => {
+const ways = { "whole picture": (c, shown) => paint(c.after, shown, 0, 0, W, H) };
+if (game.miravolt_changed_rects) {
+  ways["rectangles"] = (c, shown) => {
     for (let i = 0; i < c.rects.length; i += 4) paint(c.after, shown, c.rects[i], c.rects[i + 1], c.rects[i + 2], c.rects[i + 3]);
-  },
-};
+  };
+}
 
 const times = Object.fromEntries(Object.keys(ways).map((k) => [k, []]));
 const painted = {};
@@ -112,6 +112,11 @@ for (let round = 0; round < Number(roundsText); ++round) {
       const t0 = process.hrtime.bigint();
       way(c, shown);
       spent += process.hrtime.bigint() - t0;
+      // Either way must leave the new picture shown.
+      if (round === 0 && !shown.every((p, i) => p === c.after[i])) {
+        console.error(`web_paint.mjs: painting ${name} left an old pixel`);
+        process.exit(1);
+      }
     }
     times[name].push(Number(spent) / changes.length / 1000);
     painted[name] = runs;
@@ -123,7 +128,3 @@ console.log(`module: ${(Number(moduleNs) / moduleTicks / 1000).toFixed(2)} µs a
             `over ${GAMES - 1} games`);
 for (const name of Object.keys(ways))
   console.log(`${name.padEnd(14)} ${median(times[name]).toFixed(2).padStart(7)} µs a picture, ${painted[name]} runs painted`);
-if (painted["whole picture"] !== painted["rectangles"]) {
-  console.error("web_paint.mjs: the two ways painted different runs");
-  process.exit(1);
-}
