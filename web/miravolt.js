@@ -35,36 +35,24 @@
   // Paints the pixels that differ from those shown, each run of one colour
   // in a row as one rectangle of whole device pixels: exact whatever the
   // browser's scaling filter, and a tick repaints only the few runs that
-  // changed instead of the whole zoomed picture. The module says where the
-  // picture changed, so only those rectangles are looked at; all of it
-  // when nothing is shown yet (the first picture, a new zoom).
+  // changed instead of the whole zoomed picture.
   function draw() {
-    if (shown[0] === NONE) {
-      paint(0, 0, W, H);
-    } else {
-      const n = game.miravolt_changed_count();
-      const at = new Int32Array(game.memory.buffer, game.miravolt_changed_rects(), 4 * n);
-      for (let i = 0; i < 4 * n; i += 4) paint(at[i], at[i + 1], at[i + 2], at[i + 3]);
-    }
-    // For anyone timing the page (the bench): when the game first showed.
-    if (!drawn) performance.mark("miravolt-first-picture");
-    drawn = true;
-  }
-
-  function paint(left, top, width, height) {
-    for (let y = top; y < top + height; ++y) {
+    for (let y = 0; y < H; ++y) {
       const row = y * W;
-      for (let x = left; x < left + width;) {
+      for (let x = 0; x < W;) {
         const colour = pixels[row + x];
         if (colour === shown[row + x]) { ++x; continue; }
         let end = x + 1;
-        while (end < left + width && pixels[row + end] === colour && shown[row + end] !== colour) ++end;
+        while (end < W && pixels[row + end] === colour && shown[row + end] !== colour) ++end;
         screen.fillStyle = fillStyle(colour);
         screen.fillRect(x * zoom, y * zoom, (end - x) * zoom, zoom);
         shown.fill(colour, row + x, row + end);
         x = end;
       }
     }
+    // For anyone timing the page (the bench): when the game first showed.
+    if (!drawn) performance.mark("miravolt-first-picture");
+    drawn = true;
   }
 
   function fillStyle(rgb) {

@@ -4,8 +4,7 @@
 // Implements: start-up, key press and release, Timer1's ticks on the 60 ms
 //   grid (platform/tick_grid.h, fed with the page's performance.now()), and
 //   the composed picture, 0x00RRGGBB as the canvas makes it, recomposed
-//   after every handler and reported only when it changed, with the
-//   rectangles where it did.
+//   after every handler and reported only when it changed.
 // Does not: read the clock, wait, schedule or draw on the screen; the page
 //   does, with the deadline and the pixels it reads from here.
 #include <array>
@@ -15,7 +14,6 @@
 #include "game/design.h"
 #include "game/form1.h"
 #include "platform/canvas_form.h"
-#include "platform/changed_rects.h"
 #include "platform/tick_grid.h"
 
 #define MIRAVOLT_EXPORT extern "C" __attribute__((used, visibility("default")))
@@ -28,7 +26,6 @@ struct WebHost {
     TickGrid grid;
     Frame composed{};
     Frame shown{};
-    ChangedRects changed{};
     std::array<std::uint32_t, kIconSize * kIconSize> icon{};
 };
 
@@ -46,7 +43,7 @@ TickClock::time_point clockAt(double ms) {
 // and the page hears whether the picture changed.
 int afterHandler(double now) {
     followTimer(host.grid, host.form.interval != 0, clockAt(now));
-    return composeIfChanged(host.form.canvas, host.composed, host.shown, host.changed) ? 1 : 0;
+    return composeIfChanged(host.form.canvas, host.composed, host.shown) ? 1 : 0;
 }
 
 }  // namespace
@@ -88,13 +85,6 @@ MIRAVOLT_EXPORT double miravolt_due() {
 
 // The picture as 94 x 72 pixels of 0x00RRGGBB, valid for the page's whole life.
 MIRAVOLT_EXPORT const std::uint32_t* miravolt_pixels() { return host.shown.data(); }
-
-// Where the last handler changed the picture: miravolt_changed_count()
-// rectangles of picture pixels, each four ints (x, y, width, height) from
-// miravolt_changed_rects(), valid until the next handler. The page paints
-// only those.
-MIRAVOLT_EXPORT int miravolt_changed_count() { return host.changed.count; }
-MIRAVOLT_EXPORT const int* miravolt_changed_rects() { return &host.changed.rects[0].x; }
 
 // The window icon as 32 x 32 RGBA pixels; called once for the page's icon.
 MIRAVOLT_EXPORT const std::uint32_t* miravolt_icon() {
