@@ -5,7 +5,8 @@
 //   with caption and icon, made at the largest whole zoom that fits half the
 //   display, and presenting 94 x 72 canvas pixels in it at the largest whole
 //   zoom that fits the window's size now, centred on black (letterbox.h).
-//   Pictures go to the screen through the window's surface, without OpenGL;
+//   Pictures go to the screen through the window's surface, without OpenGL,
+//   where a tick zooms and sends only the rectangles that changed;
 //   through SDL's renderer only when SDL_RENDER_DRIVER names one, or the
 //   window has no such surface (Wayland) or its pixels are not 32-bit
 //   0x00RRGGBB. The display watch

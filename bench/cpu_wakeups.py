@@ -4,6 +4,7 @@ floor, all on one private Xvfb screen in one run.
 
   python3 bench/cpu_wakeups.py [--build DIR] [--seconds S] [--rounds R]
                              [--screen WxH] [--without-opengl]
+                             [--compare PROGRAM]
 
 Each round measures, for S seconds of wall time each (20 by default):
   title          miravolt on its title screen (Timer1 stopped), as it presents
@@ -16,7 +17,8 @@ Each round measures, for S seconds of wall time each (20 by default):
   bare sw        the same bare window on SDL's software renderer, no OpenGL
   bare sw idle   miravolt-bench-bare --idle on it, only waiting for events
 --without-opengl leaves out the two OpenGL cases (llvmpipe's threads load a
-shared machine most). CPU is user + system time of all threads from /proc/PID/stat (10 ms steps)
+shared machine most). --compare adds "running other": PROGRAM, another build
+of miravolt (an earlier commit's, say), running as "running" does. CPU is user + system time of all threads from /proc/PID/stat (10 ms steps)
 and, to the nanosecond, their time on the CPU from schedstat; wake-ups are
 voluntary context switches summed over /proc/PID/task/*/status (the main
 thread's own are shown too); X ms/s is the X server's own CPU time in the
@@ -101,10 +103,12 @@ def measure_bare(xvfb, program, args, presenter, seconds):
         xsession.stop(proc)
 
 
-def one_round(xvfb, game, bare, seconds, opengl):
+def one_round(xvfb, game, bare, seconds, opengl, other):
     title, running = measure_game(xvfb, game, "default", seconds)
     cases = {"title": title, "running": running,
              "running sw": measure_game(xvfb, game, "software", seconds, title=False)[1]}
+    if other:
+        cases["running other"] = measure_game(xvfb, other, "default", seconds, title=False)[1]
     if opengl:
         cases["running gl"] = measure_game(xvfb, game, "opengl", seconds, title=False)[1]
         cases["bare gl"] = measure_bare(xvfb, bare, [], "opengl", seconds)
@@ -128,10 +132,13 @@ def main():
     parser.add_argument("--seconds", type=float, default=20.0)
     parser.add_argument("--rounds", type=int, default=3)
     parser.add_argument("--without-opengl", action="store_true", help="leave out the two OpenGL cases")
+    parser.add_argument("--compare", metavar="PROGRAM", help="another build of miravolt to measure running")
     args = parser.parse_args()
     game, bare = xsession.programs(args.build)
     if args.seconds <= 0 or args.rounds <= 0:
         sys.exit("cpu_wakeups.py: --seconds and --rounds must be above 0")
+    if args.compare and not os.access(args.compare, os.X_OK):
+        sys.exit(f"cpu_wakeups.py: no program {args.compare}")
 
     results = {}
     header = (f"{'case':<13} {'CPU ms/s':>9} {'sched ms/s':>9} {'wakeups/s':>10} {'main thr/s':>10} "
@@ -140,7 +147,7 @@ def main():
         for r in range(args.rounds):
             print(f"round {r + 1} of {args.rounds}, {args.seconds:g} s a case, screen {args.screen}", flush=True)
             print(header)
-            for case, values in one_round(xvfb, game, bare, args.seconds, not args.without_opengl).items():
+            for case, values in one_round(xvfb, game, bare, args.seconds, not args.without_opengl, args.compare).items():
                 results.setdefault(case, []).append(values)
                 row(case, values)
             sys.stdout.flush()
@@ -159,7 +166,7 @@ def main():
         ratio = ours["sched_ms_per_s"] / medians[floor]["sched_ms_per_s"]
         goal = f" (target <= {target}: {verdict(ratio <= target)})" if target else ""
         print(f"running game CPU / {floor} CPU (schedstat) = {ratio:.3f}{goal}")
-    for case in ("running", "running sw", "bare sw", "bare gl"):
+    for case in ("running", "running other", "running sw", "bare sw", "bare gl"):
         if case not in medians:
             continue
         v = medians[case]

@@ -12,9 +12,9 @@ namespace {
 // rows, and a digit of the status line most of its box.
 constexpr int kRunGap = 3;
 // What one rectangle more costs a host, in picture pixels redrawn: each is
-// a request of its own to the X server or a call of its own in the page,
-// worth about this many pixels zoomed and copied. Two rectangles are merged
-// when their union adds fewer pixels than that.
+// a request of its own to the X server, worth about this many pixels zoomed
+// and copied at the usual zooms. Two rectangles are merged when their union
+// adds no more pixels than that.
 constexpr long kRectCost = 64;
 // Rectangles in the making; a row of scattered changes opens many at once.
 constexpr int kWorkRects = 32;
@@ -111,8 +111,7 @@ ChangedRects changedRects(const Frame& before, const Frame& after) {
         const Pixel* a = before.data() + y * kSurfaceWidth;
         const Pixel* b = after.data() + y * kSurfaceWidth;
         for (int x = 0; x < kSurfaceWidth; ++x) {
-            // Two pixels at a time where both are unchanged, as most are (a
-            // library memcmp is a byte loop in WebAssembly).
+            // Two pixels at a time where both are unchanged, as most are.
             while (x + 1 < kSurfaceWidth && pairAt(a, x) == pairAt(b, x)) x += 2;
             if (x == kSurfaceWidth || a[x] == b[x]) continue;
             int last = x;  // the run's last changed pixel so far
