@@ -1,6 +1,7 @@
 // GameWindow: Form1's window on the screen (see game_window.h).
 #include "app/game_window.h"
 
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -149,11 +150,16 @@ std::string GameWindow::presenter() const {
     return std::string(info.name) + " renderer" + (info.flags & SDL_RENDERER_PRESENTVSYNC ? " with vsync" : "");
 }
 
-void GameWindow::present(const Frame& frame) { renderer_ ? render(frame) : drawOnSurface(frame, false); }
+void GameWindow::present(const Frame& frame, const ChangedRects& changed) {
+    renderer_ ? render(frame) : drawOnSurface(frame, changed, false);
+}
 
-void GameWindow::repaint(const Frame& frame) { renderer_ ? render(frame) : drawOnSurface(frame, true); }
+void GameWindow::repaint(const Frame& frame) {
+    static constexpr ChangedRects kAll{{kWholePicture}, 1};
+    renderer_ ? render(frame) : drawOnSurface(frame, kAll, true);
+}
 
-void GameWindow::drawOnSurface(const Frame& frame, bool whole) {
+void GameWindow::drawOnSurface(const Frame& frame, const ChangedRects& changed, bool whole) {
     // The surface is made anew when the window's size changed.
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (!surface) cannotDraw();
@@ -164,14 +170,24 @@ void GameWindow::drawOnSurface(const Frame& frame, bool whole) {
         placed_ = box;
         whole = true;
     }
-    drawLetterboxed(frame, box, {static_cast<Pixel*>(surface->pixels), surface->pitch / 4, surface->w, surface->h});
-    // Only the picture's pixels travel to the X server, unless the black
-    // around it must too.
-    SDL_Rect picture{box.left, box.top, box.width, box.height};
-    const SDL_Rect all{0, 0, surface->w, surface->h};
-    SDL_IntersectRect(&picture, &all, &picture);
-    if ((whole ? SDL_UpdateWindowSurface(window_) : SDL_UpdateWindowSurfaceRects(window_, &picture, 1)) != 0)
-        cannotDraw();
+    const PixelTarget target{static_cast<Pixel*>(surface->pixels), surface->pitch / 4, surface->w, surface->h};
+    if (whole) {
+        // The black around the picture travels to the X server too.
+        drawLetterboxed(frame, box, target);
+        if (SDL_UpdateWindowSurface(window_) != 0) cannotDraw();
+        return;
+    }
+    // Only the blocks of the pixels that changed are zoomed and sent: a tick
+    // moves a few small things, whatever the window's size.
+    std::array<SDL_Rect, kMaxChangedRects> sent{};
+    int count = 0;
+    for (const PictureRect& part : changed) {
+        const ScreenRect r = onScreen(box, part, surface->w, surface->h);
+        if (r.empty()) continue;
+        drawLetterboxed(frame, box, target, part);
+        sent[static_cast<std::size_t>(count++)] = {r.x, r.y, r.width, r.height};
+    }
+    if (count > 0 && SDL_UpdateWindowSurfaceRects(window_, sent.data(), count) != 0) cannotDraw();
 }
 
 void GameWindow::render(const Frame& frame) {

@@ -5,7 +5,8 @@
 //   with caption and icon, made at the largest whole zoom that fits half the
 //   display, and presenting 94 x 72 canvas pixels in it at the largest whole
 //   zoom that fits the window's size now, centred on black (letterbox.h).
-//   Pictures go to the screen through the window's surface, without OpenGL;
+//   Pictures go to the screen through the window's surface, without OpenGL,
+//   where a tick zooms and sends only the rectangles that changed;
 //   through SDL's renderer only when SDL_RENDER_DRIVER names one, or the
 //   window has no such surface (Wayland) or its pixels are not 32-bit
 //   0x00RRGGBB. The display watch
@@ -21,6 +22,7 @@
 
 #include "platform/letterbox.h"
 #include "platform/canvas.h"
+#include "platform/changed_rects.h"
 
 // Thrown when there is no display to open a window on, or no window on it.
 struct NoWindow : std::runtime_error {
@@ -38,9 +40,11 @@ public:
 
     // Called by the host once Form_Load's picture has been presented.
     void show();
-    // Called by the host when the composed picture changed: puts `frame` on
-    // the screen.
-    void present(const Frame& frame);
+    // Called by the host when the composed picture changed: puts the
+    // `changed` rectangles of `frame` on the screen (on the window's surface;
+    // a renderer sends the whole picture, as SDL's renderers present whole
+    // windows).
+    void present(const Frame& frame, const ChangedRects& changed);
     // Called by the host when the window lost its pixels or changed its size
     // (shown, uncovered, resized): `frame` and the black around it.
     void repaint(const Frame& frame);
@@ -64,7 +68,7 @@ private:
     bool openSurface();
     void openRenderer();
     void close();
-    void drawOnSurface(const Frame& frame, bool whole);
+    void drawOnSurface(const Frame& frame, const ChangedRects& changed, bool whole);
     void render(const Frame& frame);
 
     SDL_Window* window_ = nullptr;

@@ -37,7 +37,10 @@ bool waitOnSocket(SDL_Event& event, TickClock::time_point deadline, int socket) 
         const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(left).count();
         const timespec timeout{static_cast<time_t>(ns / 1'000'000'000), static_cast<long>(ns % 1'000'000'000)};
         pollfd fd{socket, POLLIN, 0};
-        ppoll(&fd, 1, &timeout, nullptr);  // readable, timed out or a signal: look again
+        // Timed out: nothing came from the X server and no signal, so SDL's
+        // queue holds nothing new and the tick runs at once. Readable or a
+        // signal: look again.
+        if (ppoll(&fd, 1, &timeout, nullptr) == 0) return false;
     }
 }
 

@@ -4,7 +4,9 @@
 // Implements: the wait (no timeout at all while the timer is stopped, so an
 //   idle game costs no CPU and no wake-ups; otherwise one wake-up per tick,
 //   on the display's socket to the microsecond where there is one, else
-//   through SDL's millisecond wait), the 60 ms
+//   through SDL's millisecond wait; a tick that presents on X11 wakes once
+//   more, when SDL waits for the X server's answer after putting the
+//   window's surface, and SDL offers no way without that wait), the 60 ms
 //   tick grid (platform/tick_grid.h), and runTicks for benches.
 // Does not: know the game or draw; the handlers do. Needs SDL's video
 //   subsystem and an open window (GameWindow): without a window SDL's wait

@@ -3,7 +3,8 @@
 floor, all on one private Xvfb screen in one run.
 
   python3 bench/cpu_wakeups.py [--build DIR] [--seconds S] [--rounds R]
-                             [--screen WxH]
+                             [--screen WxH] [--without-opengl]
+                             [--compare PROGRAM]
 
 Each round measures, for S seconds of wall time each (20 by default):
   title          miravolt on its title screen (Timer1 stopped), as it presents
@@ -15,11 +16,14 @@ Each round measures, for S seconds of wall time each (20 by default):
   bare gl        miravolt-bench-bare presenting every 60 ms through OpenGL
   bare sw        the same bare window on SDL's software renderer, no OpenGL
   bare sw idle   miravolt-bench-bare --idle on it, only waiting for events
-CPU is user + system time of all threads from /proc/PID/stat (10 ms steps)
+--without-opengl leaves out the two OpenGL cases (llvmpipe's threads load a
+shared machine most). --compare adds "running other": PROGRAM, another build
+of miravolt (an earlier commit's, say), running as "running" does. CPU is user + system time of all threads from /proc/PID/stat (10 ms steps)
 and, to the nanosecond, their time on the CPU from schedstat; wake-ups are
 voluntary context switches summed over /proc/PID/task/*/status (the main
 thread's own are shown too); X ms/s is the X server's own CPU time in the
-same seconds. Medians over the rounds come last.
+same seconds. Medians over the rounds come last, then the game's program +
+X server CPU against the bare software window's in each round.
 """
 
 import argparse
@@ -32,6 +36,22 @@ sys.dont_write_bytecode = True  # leave no cache in the source tree
 import xsession  # noqa: E402
 
 SETTLE_S = 2.0  # start-up work (renderer, first pictures) left out of the figures
+
+# Program + X server CPU of the running game against the bare software window,
+# by the window's zoom: a tick's cost follows the pixels it changes, the
+# bare window's the window's area.
+BOTH_TARGETS = {6: 0.35, 15: 0.25}
+
+
+def zoom_of(screen):
+    """The window's zoom on a WxH screen, by the game's rule."""
+    w, h = (int(v) for v in screen.split("x"))
+    return max(1, min(w // (2 * 94), h // (2 * 72)))
+
+
+def both(values):
+    """Program + X server CPU in ms/s, the program's to the nanosecond."""
+    return values["sched_ms_per_s"] + values["x_ms_per_s"]
 
 
 def sample(xvfb, pid, seconds):
@@ -83,14 +103,18 @@ def measure_bare(xvfb, program, args, presenter, seconds):
         xsession.stop(proc)
 
 
-def one_round(xvfb, game, bare, seconds):
+def one_round(xvfb, game, bare, seconds, opengl, other):
     title, running = measure_game(xvfb, game, "default", seconds)
-    return {"title": title, "running": running,
-            "running sw": measure_game(xvfb, game, "software", seconds, title=False)[1],
-            "running gl": measure_game(xvfb, game, "opengl", seconds, title=False)[1],
-            "bare gl": measure_bare(xvfb, bare, [], "opengl", seconds),
-            "bare sw": measure_bare(xvfb, bare, [], "software", seconds),
-            "bare sw idle": measure_bare(xvfb, bare, ["--idle"], "software", seconds)}
+    cases = {"title": title, "running": running,
+             "running sw": measure_game(xvfb, game, "software", seconds, title=False)[1]}
+    if other:
+        cases["running other"] = measure_game(xvfb, other, "default", seconds, title=False)[1]
+    if opengl:
+        cases["running gl"] = measure_game(xvfb, game, "opengl", seconds, title=False)[1]
+        cases["bare gl"] = measure_bare(xvfb, bare, [], "opengl", seconds)
+    cases["bare sw"] = measure_bare(xvfb, bare, [], "software", seconds)
+    cases["bare sw idle"] = measure_bare(xvfb, bare, ["--idle"], "software", seconds)
+    return cases
 
 
 def row(name, values):
@@ -107,10 +131,14 @@ def main():
     xsession.add_options(parser)
     parser.add_argument("--seconds", type=float, default=20.0)
     parser.add_argument("--rounds", type=int, default=3)
+    parser.add_argument("--without-opengl", action="store_true", help="leave out the two OpenGL cases")
+    parser.add_argument("--compare", metavar="PROGRAM", help="another build of miravolt to measure running")
     args = parser.parse_args()
     game, bare = xsession.programs(args.build)
     if args.seconds <= 0 or args.rounds <= 0:
         sys.exit("cpu_wakeups.py: --seconds and --rounds must be above 0")
+    if args.compare and not os.access(args.compare, os.X_OK):
+        sys.exit(f"cpu_wakeups.py: no program {args.compare}")
 
     results = {}
     header = (f"{'case':<13} {'CPU ms/s':>9} {'sched ms/s':>9} {'wakeups/s':>10} {'main thr/s':>10} "
@@ -119,7 +147,7 @@ def main():
         for r in range(args.rounds):
             print(f"round {r + 1} of {args.rounds}, {args.seconds:g} s a case, screen {args.screen}", flush=True)
             print(header)
-            for case, values in one_round(xvfb, game, bare, args.seconds).items():
+            for case, values in one_round(xvfb, game, bare, args.seconds, not args.without_opengl, args.compare).items():
                 results.setdefault(case, []).append(values)
                 row(case, values)
             sys.stdout.flush()
@@ -133,13 +161,24 @@ def main():
     ours = medians["running"]
     print()
     for floor, target in (("bare gl", 0.4), ("bare sw", None)):
+        if floor not in medians:
+            continue
         ratio = ours["sched_ms_per_s"] / medians[floor]["sched_ms_per_s"]
         goal = f" (target <= {target}: {verdict(ratio <= target)})" if target else ""
         print(f"running game CPU / {floor} CPU (schedstat) = {ratio:.3f}{goal}")
-    for case in ("running", "running sw", "bare sw", "bare gl"):
+    for case in ("running", "running other", "running sw", "bare sw", "bare gl"):
+        if case not in medians:
+            continue
         v = medians[case]
         print(f"{case}: program {v['sched_ms_per_s']:.2f} + X server {v['x_ms_per_s']:.2f} = "
               f"{v['sched_ms_per_s'] + v['x_ms_per_s']:.2f} CPU ms/s")
+    zoom = zoom_of(args.screen)
+    per_round = [both(r) / both(b) for r, b in zip(results["running"], results["bare sw"])]
+    ratio = both(ours) / both(medians["bare sw"])
+    target = BOTH_TARGETS.get(zoom)
+    goal = f" (target <= {target} at zoom {zoom}: {verdict(ratio <= target)})" if target else f" (zoom {zoom})"
+    print(f"running game program + X server / bare sw program + X server = {ratio:.3f}{goal}; "
+          f"round by round {', '.join(f'{r:.3f}' for r in per_round)}")
     print(f"running game wake-ups: {ours['wakeups_per_s']:.1f}/s all threads, "
           f"{ours['main_wakeups_per_s']:.1f}/s main thread (one a tick is 16.7/s)")
     title = medians["title"]

@@ -208,7 +208,7 @@ int main(int argc, char** argv) {
     try {
         GameWindow window;
         // The host shows its window once the first picture is in it.
-        window.present(Frame{});
+        window.repaint(Frame{});
         window.show();
         std::printf("%ld ticks a loop, ideal %.3f s (period %lld ms), window zoom %d, presenting through the %s\n", ticks,
                     Ms(ticks * kTickPeriod).count() / 1000.0, static_cast<long long>(kTickPeriod.count()),

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/changed_rects.h"
 #include "platform/glyphs.h"
 #include "platform/utf8.h"
 
@@ -79,6 +80,14 @@ void Canvas::compose(Frame& out) const {
 bool composeIfChanged(const Canvas& canvas, Frame& scratch, Frame& shown) {
     canvas.compose(scratch);
     if (std::memcmp(scratch.data(), shown.data(), sizeof(Frame)) == 0) return false;
+    shown = scratch;
+    return true;
+}
+
+bool composeIfChanged(const Canvas& canvas, Frame& scratch, Frame& shown, ChangedRects& changed) {
+    canvas.compose(scratch);
+    changed = changedRects(shown, scratch);
+    if (changed.empty()) return false;
     shown = scratch;
     return true;
 }

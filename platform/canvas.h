@@ -64,3 +64,8 @@ private:
 // `shown`, by way of `scratch`, and tells whether it changed. Most key
 // presses and many ticks change nothing, and then nothing need be drawn.
 bool composeIfChanged(const Canvas& canvas, Frame& scratch, Frame& shown);
+
+// The same, and `changed` says where (changed_rects.h): the window host
+// redraws and sends only those rectangles. Empty when nothing changed.
+struct ChangedRects;
+bool composeIfChanged(const Canvas& canvas, Frame& scratch, Frame& shown, ChangedRects& changed);

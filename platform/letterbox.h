@@ -3,7 +3,8 @@
 // Implements: the largest whole zoom at which 94 x 72 fits the window (never
 //   below 1, so a window too small for it shows its middle), the picture's
 //   place centred in the window, and drawing it there pixel by pixel into
-//   32-bit 0x00RRGGBB memory such as the window's surface, cut at its edges.
+//   32-bit 0x00RRGGBB memory such as the window's surface, cut at its edges:
+//   all of it, or only a rectangle of it that changed.
 // Does not: touch the black around the picture (the window host clears the whole
 //   window when the picture's place changes) or choose the window's own size
 //   (zoomFor does). Shared by the desktop hosts; plain C++.
@@ -13,6 +14,7 @@
 #include <cstring>
 
 #include "platform/canvas.h"
+#include "platform/changed_rects.h"
 
 struct Letterbox {
     int zoom = 1;
@@ -41,18 +43,43 @@ struct PixelTarget {
     int height;
 };
 
-// Called by the window host for every present on the window's surface: each
-// canvas pixel becomes a zoom x zoom block at the letterbox's place. Each
-// picture row is widened once and copied down for the rest of its block.
-inline void drawLetterboxed(const Frame& frame, const Letterbox& box, const PixelTarget& to) {
-    const int x0 = std::max(box.left, 0);
-    const int x1 = std::min(box.left + box.width, to.width);
-    const int y0 = std::max(box.top, 0);
-    const int y1 = std::min(box.top + box.height, to.height);
-    if (x0 >= x1 || y0 >= y1) return;
-    const auto bytes = static_cast<std::size_t>(x1 - x0) * sizeof(Pixel);
+// Screen pixels: columns x .. x + width - 1, rows y .. y + height - 1.
+struct ScreenRect {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+
+    bool empty() const { return width <= 0 || height <= 0; }
+    friend bool operator==(const ScreenRect&, const ScreenRect&) = default;
+};
+
+// Called by the window hosts for the screen pixels that picture pixels
+// `part` cover at the letterbox's place, cut at the edges of a target
+// `targetWidth` x `targetHeight`: what they draw and send for that part.
+constexpr ScreenRect onScreen(const Letterbox& box, const PictureRect& part, int targetWidth, int targetHeight) {
+    const int x0 = std::max(box.left + part.x * box.zoom, 0);
+    const int y0 = std::max(box.top + part.y * box.zoom, 0);
+    const int x1 = std::min(box.left + (part.x + part.width) * box.zoom, targetWidth);
+    const int y1 = std::min(box.top + (part.y + part.height) * box.zoom, targetHeight);
+    if (x0 >= x1 || y0 >= y1) return {};
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+// Called by the window hosts for the pixels that changed (a rectangle of
+// composeIfChanged's answer), or for the whole picture: each canvas pixel of
+// `part` becomes a zoom x zoom block at the letterbox's place. Each picture
+// row is widened once, block by block, and copied down for the rest of its
+// block.
+inline void drawLetterboxed(const Frame& frame, const Letterbox& box, const PixelTarget& to,
+                            const PictureRect& part = kWholePicture) {
+    const ScreenRect drawn = onScreen(box, part, to.width, to.height);
+    if (drawn.empty()) return;
+    const int x0 = drawn.x;
+    const int x1 = drawn.x + drawn.width;
+    const auto bytes = static_cast<std::size_t>(drawn.width) * sizeof(Pixel);
     const Pixel* widened = nullptr;  // the screen row drawn last, for the rows below it in its block
-    for (int y = y0; y < y1; ++y) {
+    for (int y = drawn.y; y < drawn.y + drawn.height; ++y) {
         Pixel* row = to.pixels + static_cast<std::ptrdiff_t>(y) * to.pitch;
         const int canvasY = (y - box.top) / box.zoom;
         if (widened && (y - box.top) % box.zoom != 0) {
@@ -60,7 +87,12 @@ inline void drawLetterboxed(const Frame& frame, const Letterbox& box, const Pixe
             continue;
         }
         const Pixel* source = frame.data() + canvasY * kSurfaceWidth;
-        for (int x = x0; x < x1; ++x) row[x] = source[(x - box.left) / box.zoom];
+        for (int x = x0; x < x1;) {
+            const int canvasX = (x - box.left) / box.zoom;
+            const int blockEnd = std::min(box.left + (canvasX + 1) * box.zoom, x1);
+            std::fill(row + x, row + blockEnd, source[canvasX]);
+            x = blockEnd;
+        }
         widened = row + x0;
     }
 }

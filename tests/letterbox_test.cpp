@@ -74,4 +74,40 @@ TEST(DrawLetterboxed, EveryWindowPixelFromItsCanvasPixelAndNothingAround) {
     }
 }
 
+// A changed rectangle redrawn over the old picture: inside its blocks the
+// window holds the new picture, everywhere else what it held, and the blocks
+// are exactly onScreen's rectangle, cut where the window cuts the picture.
+TEST(DrawLetterboxed, ARectangleRedrawsItsBlocksOnly) {
+    const Frame before{};
+    const Frame after = numbered();
+    const PictureRect parts[] = {{0, 0, 1, 1}, {40, 30, 10, 7}, {90, 60, 4, 12}, kWholePicture};
+    for (const auto& [width, height] : {std::pair{564, 432}, {700, 500}, {60, 50}}) {
+        const Letterbox box = letterboxFor(width, height);
+        for (const PictureRect& part : parts) {
+            std::vector<Pixel> memory(static_cast<std::size_t>(width) * height, kUntouched);
+            const PixelTarget target{memory.data(), width, width, height};
+            drawLetterboxed(before, box, target);
+            drawLetterboxed(after, box, target, part);
+            const ScreenRect drawn = onScreen(box, part, width, height);
+            int wrong = 0;
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < width; ++x) {
+                    const int cx = (x - box.left) / box.zoom;
+                    const int cy = (y - box.top) / box.zoom;
+                    const bool inPart = x >= box.left && y >= box.top && cx >= part.x && cx < part.x + part.width &&
+                                        cy >= part.y && cy < part.y + part.height;
+                    const bool inDrawn =
+                        x >= drawn.x && x < drawn.x + drawn.width && y >= drawn.y && y < drawn.y + drawn.height;
+                    const Pixel want = expected(inPart ? after : before, box, x, y);
+                    if ((memory[static_cast<std::size_t>(y) * width + x] != want || inPart != inDrawn) && ++wrong <= 3)
+                        ADD_FAILURE() << width << "x" << height << " part " << part.x << ',' << part.y << " at (" << x
+                                      << ", " << y << ")";
+                }
+            EXPECT_EQ(wrong, 0);
+        }
+    }
+    // Outside the window altogether: nothing to draw or send.
+    EXPECT_TRUE(onScreen(letterboxFor(60, 50), {0, 0, 10, 10}, 60, 50).empty());
+}
+
 }  // namespace
