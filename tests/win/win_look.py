@@ -1,7 +1,8 @@
 """miravolt.exe as it first shows under Wine: caption, size at the Linux
 window's zoom, centred, fixed, its icon, and the title screen pixel for
-pixel; then the title screen costs no CPU, in the program or the wine
-server, and Alt+F4 ends the program with status 0."""
+pixel; then the title screen costs no CPU: the program is never woken, so
+it asks nothing of the wine server either (which wakes every 16 ms for
+Wine's own clock whatever runs); and Alt+F4 ends it with status 0."""
 
 import sys
 import time
@@ -16,10 +17,10 @@ IDLE_SECONDS = 3.0
 def check_idle(s):
     # Nothing moves on the title screen, so nothing may run: no timer, no polling.
     time.sleep(0.5)  # the first picture and the focus have settled
-    game, server = ws.idle_cpu(s, IDLE_SECONDS)
-    print(f"  {IDLE_SECONDS:.0f} s of title screen: {game * 10} ms CPU in the program, {server * 10} ms in the wine server")
-    xs.check(game == 0 and server == 0,
-             f"the title screen used CPU: {game} ticks in the program, {server} in the wine server")
+    cpu, woken, server = ws.idle(s, IDLE_SECONDS)
+    print(f"  {IDLE_SECONDS:.0f} s of title screen: {cpu * 10} ms CPU and {woken} wake-ups in the program; "
+          f"{server * 10} ms CPU in the wine server")
+    xs.check(cpu == 0 and woken == 0, f"the title screen used {cpu * 10} ms CPU and woke the program {woken} times")
 
 
 def check_alt_f4(s):

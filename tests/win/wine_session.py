@@ -100,10 +100,23 @@ def main(doc, checks):
         return xs.run_checks([(name, lambda fn=fn: fn(s, status)) for name, fn in checks])
 
 
-def idle_cpu(s, seconds=3.0):
-    """CPU ticks (10 ms each) of the game and the wine server over `seconds`."""
+def wakeups(pid):
+    """Times the process's threads went to sleep and were woken, all threads."""
+    total = 0
+    for task in os.listdir(f"/proc/{pid}/task"):
+        try:
+            with open(f"/proc/{pid}/task/{task}/status") as f:
+                total += int(next(l for l in f if l.startswith("voluntary_ctxt_switches")).split()[1])
+        except (OSError, StopIteration):
+            continue  # a thread that ended while being read
+    return total
+
+
+def idle(s, seconds):
+    """Over `seconds`: the game's CPU ticks (10 ms each) and wake-ups, and
+    the wine server's CPU ticks."""
     server = s.wineserver_pid()
-    before = cpu_ticks(s.game.pid), cpu_ticks(server)
+    before = cpu_ticks(s.game.pid), wakeups(s.game.pid), cpu_ticks(server)
     time.sleep(seconds)
-    after = cpu_ticks(s.game.pid), cpu_ticks(server)
-    return after[0] - before[0], after[1] - before[1]
+    after = cpu_ticks(s.game.pid), wakeups(s.game.pid), cpu_ticks(server)
+    return tuple(a - b for a, b in zip(after, before))
