@@ -16,9 +16,9 @@ measured in the same run on one private Xvfb screen:
              release to TIME OVER, lateness of the ticks
   CPU        S seconds of the title screen and of a running game: the
              program, Wine's server and the X server, in ms of CPU per
-             second (from the scheduler, /proc/PID/task/*/schedstat); the
-             Linux window's running game beside it (--linux-build's
-             app/miravolt)
+             second (from the scheduler, /proc/PID/task/*/schedstat); Wine
+             beside the idle bare window, and the Linux window's running
+             game (--linux-build's app/miravolt), for comparison
 
 --win-build is a Windows build made with -DMIRAVOLT_WIN_TESTS=ON (its Wine
 prefix, DIR/wine, is the one the tests use); --linux-build any native build.
@@ -157,6 +157,20 @@ def cpu(xvfb, wine, linux_build, seconds):
         watcher.close()
         wine.server("-k")
         proc.wait(timeout=20)
+    # Wine's server beside a bare window that does nothing: what Wine costs
+    # with nothing to do (its own clock wakes it every 16 ms).
+    bare = os.path.join(wine.build, "win", "bench", "miravolt-win-bare.exe")
+    watcher = xsession.MapWatcher(xvfb.display)
+    proc = subprocess.Popen(wine.argv(bare), env=xvfb.env(), stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                            stderr=subprocess.DEVNULL, start_new_session=True)
+    try:
+        watcher.wait_mapped("bare", timeout=60)
+        time.sleep(1.0)
+        idle = cpu_ms_per_s([proc.pid, wine.server_pid(), xvfb.proc.pid], seconds)
+    finally:
+        watcher.close()
+        wine.server("-k")
+        proc.wait(timeout=20)
     linux = xsession.program(linux_build, "app", "miravolt")
     watcher = xsession.MapWatcher(xvfb.display)
     proc = xsession.start([linux], xvfb)
@@ -171,6 +185,7 @@ def cpu(xvfb, wine, linux_build, seconds):
         xsession.stop(proc)
     print(f"CPU, ms per s over {seconds:.0f} s (program / Wine's server / X server):")
     print(f"     title screen, Wine:  {title[0]:.3f} / {title[1]:.3f} / {title[2]:.3f}")
+    print(f"     bare window, Wine:   {idle[0]:.3f} / {idle[1]:.3f} / {idle[2]:.3f}")
     print(f"     running game, Wine:  {running[0]:.3f} / {running[1]:.3f} / {running[2]:.3f}  "
           f"(program + server {running[0] + running[1]:.3f})")
     print(f"     running game, Linux window: {native[0]:.3f} / - / {native[1]:.3f}")
