@@ -2,7 +2,8 @@
 """The Windows program's figures under Wine, each beside its comparison,
 measured in the same run on one private Xvfb screen:
 
-  python3 bench/win_figures.py [--win-build DIR] [--linux-build DIR] [--rounds R] [--seconds S]
+  python3 bench/win_figures.py [--win-build DIR] [--linux-build DIR] [--rounds R]
+                               [--tick-rounds T] [--seconds S]
 
   size       miravolt.exe's bytes as shipped (stripped) against 200 KiB, and
              the DLLs it imports
@@ -12,8 +13,9 @@ measured in the same run on one private Xvfb screen:
              rounds in turns, with Wine's server already running, medians
   ticks      one whole game in the program's own loop and window
              (miravolt-win-ticks.exe game) and as many ticks of a bare
-             waitable-timer loop (... bare): ticks, seconds from the Up
-             release to TIME OVER, lateness of the ticks
+             waitable-timer loop (... bare), T rounds in turns: ticks,
+             seconds from the Up release to TIME OVER, lateness of the
+             ticks; the median of the rounds' p99 ratios
   CPU        S seconds of the title screen and of a running game: the
              program, Wine's server and the X server, in ms of CPU per
              second (from the scheduler, /proc/PID/task/*/schedstat); Wine
@@ -106,26 +108,31 @@ def startup(xvfb, wine, rounds):
           f"bare {', '.join(f'{t:.0f}' for t in times['bare'])}")
 
 
-def ticks(xvfb, wine):
+def tick_run(xvfb, wine, mode):
     program = os.path.join(wine.build, "win", "bench", "miravolt-win-ticks.exe")
-    results = {}
-    for mode in ("game", "bare"):
-        out = subprocess.run(wine.argv(program, mode), env=xvfb.env(), capture_output=True, timeout=180)
-        line = out.stdout.decode(errors="replace").strip().splitlines()[-1:] or [""]
-        fields = line[0].split()
-        if not fields or fields[0] != mode:
-            raise RuntimeError(f"miravolt-win-ticks {mode} failed: {out.stderr.decode(errors='replace')}")
-        results[mode] = {fields[i]: float(fields[i + 1]) for i in range(1, len(fields) - 1, 2)}
-    g, b = results["game"], results["bare"]
-    off_ms = (g["seconds"] - WHOLE_GAME_S) * 1000
-    print(f"ticks: a whole game {g['ticks']:.0f} ticks in {g['seconds']:.4f} s ({off_ms:+.1f} ms from 61.02 s; "
-          f"goal 1017 within 5 ms: {'met' if g['ticks'] == 1017 and abs(off_ms) <= 5 else 'NOT met'})")
-    for mode in ("game", "bare"):
-        r = results[mode]
-        print(f"       {mode:<4} lateness p50 {r['late_p50_ms']:.3f} ms, p99 {r['late_p99_ms']:.3f} ms, "
-              f"worst {r['late_max_ms']:.3f} ms")
-    ratio = g["late_p99_ms"] / b["late_p99_ms"] if b["late_p99_ms"] > 0 else float("inf")
-    print(f"       p99 game / bare {ratio:.2f} (goal <= 1.5: {'met' if ratio <= 1.5 else 'NOT met'})")
+    out = subprocess.run(wine.argv(program, mode), env=xvfb.env(), capture_output=True, timeout=180)
+    line = out.stdout.decode(errors="replace").strip().splitlines()[-1:] or [""]
+    fields = line[0].split()
+    if not fields or fields[0] != mode:
+        raise RuntimeError(f"miravolt-win-ticks {mode} failed: {out.stderr.decode(errors='replace')}")
+    return {fields[i]: float(fields[i + 1]) for i in range(1, len(fields) - 1, 2)}
+
+
+def ticks(xvfb, wine, rounds):
+    ratios = []
+    for r in range(rounds):
+        g, b = tick_run(xvfb, wine, "game"), tick_run(xvfb, wine, "bare")
+        off_ms = (g["seconds"] - WHOLE_GAME_S) * 1000
+        print(f"ticks, round {r + 1}: a whole game {g['ticks']:.0f} ticks in {g['seconds']:.4f} s "
+              f"({off_ms:+.1f} ms from 61.02 s; goal 1017 within 5 ms: "
+              f"{'met' if g['ticks'] == 1017 and abs(off_ms) <= 5 else 'NOT met'})")
+        for mode, v in (("game", g), ("bare", b)):
+            print(f"       {mode:<4} lateness p50 {v['late_p50_ms']:.3f} ms, p99 {v['late_p99_ms']:.3f} ms, "
+                  f"worst {v['late_max_ms']:.3f} ms")
+        ratios.append(g["late_p99_ms"] / b["late_p99_ms"] if b["late_p99_ms"] > 0 else float("inf"))
+        print(f"       p99 game / bare {ratios[-1]:.2f}")
+    ratio = xsession.median(ratios)
+    print(f"ticks: median p99 game / bare over {rounds} rounds {ratio:.2f} (goal <= 1.5: {'met' if ratio <= 1.5 else 'NOT met'})")
 
 
 def cpu_ms_per_s(pids, seconds):
@@ -197,9 +204,10 @@ def main():
     parser.add_argument("--linux-build", default="build/check")
     parser.add_argument("--rounds", type=int, default=5)
     parser.add_argument("--seconds", type=float, default=10.0)
+    parser.add_argument("--tick-rounds", type=int, default=3, help="whole games of each loop, in turns")
     args = parser.parse_args()
-    if args.rounds < 1 or args.seconds <= 0:
-        sys.exit("win_figures.py: --rounds and --seconds must be above 0")
+    if args.rounds < 1 or args.tick_rounds < 1 or args.seconds <= 0:
+        sys.exit("win_figures.py: --rounds, --tick-rounds and --seconds must be above 0")
     wine = Wine(os.path.abspath(args.win_build))
     print(f"load average at the start: {os.getloadavg()[0]:.2f} on {os.cpu_count()} CPUs")
     size(wine.build)
@@ -210,7 +218,7 @@ def main():
         subprocess.Popen(wine.argv("wineserver", "-p"), env=xvfb.env()).wait()
         try:
             startup(xvfb, wine, args.rounds)
-            ticks(xvfb, wine)
+            ticks(xvfb, wine, args.tick_rounds)
             cpu(xvfb, wine, args.linux_build, args.seconds)
         finally:
             wine.server("-k")

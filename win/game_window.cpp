@@ -147,13 +147,12 @@ void GameWindow::freeBitmap() {
 
 void GameWindow::draw(const Frame& frame) {
     if (!pixels_) return;
+    GdiFlush();  // GDI may still be reading the bitmap
     const Letterbox box = letterboxFor(width_, height_);
     if (!(box == placed_)) {
-        GdiFlush();
         std::fill(pixels_, pixels_ + static_cast<std::ptrdiff_t>(width_) * height_, Pixel{0});
         placed_ = box;
     }
-    GdiFlush();  // GDI may still be reading the bitmap
     drawLetterboxed(frame, box, {pixels_, width_, width_, height_});
 }
 
