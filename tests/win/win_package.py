@@ -1,7 +1,10 @@
 """The Windows zip as a player gets it: one folder named for the version
 holding miravolt.exe (the very program built, needing no DLL beyond
-Windows' own), LICENSE.txt (the licence with Windows line ends) and a
-README.txt."""
+Windows' own, with its manifest embedded), LICENSE.txt (the licence with
+Windows line ends) and a README.txt.
+
+The manifest is read from the .exe's bytes, since Wine cannot tell: it
+makes every program per-monitor DPI aware, manifest or not."""
 
 import argparse
 import re
@@ -29,6 +32,16 @@ def check_imports(args):
     print(f"  imports {sorted(dlls)}")
 
 
+def check_manifest(args):
+    with open(args.exe, "rb") as f:
+        data = f.read()
+    with open(args.manifest, "rb") as f:
+        manifest = f.read()
+    xs.check(manifest in data, "the manifest is not embedded whole in miravolt.exe")
+    for setting in (b"<dpiAwareness", b"PerMonitorV2, PerMonitor", b">true/pm<"):
+        xs.check(setting in manifest, f"the manifest lacks {setting!r}")
+
+
 def check_zip(args):
     folder = re.sub(r"\.zip$", "", args.zip.rsplit("/", 1)[-1])
     with zipfile.ZipFile(args.zip) as z:
@@ -51,8 +64,10 @@ def main():
     parser.add_argument("--exe", required=True)
     parser.add_argument("--zip", required=True)
     parser.add_argument("--license", required=True)
+    parser.add_argument("--manifest", required=True)
     args = parser.parse_args()
-    return xs.run_checks([("imports", lambda: check_imports(args)), ("zip", lambda: check_zip(args))])
+    return xs.run_checks([("imports", lambda: check_imports(args)), ("manifest", lambda: check_manifest(args)),
+                          ("zip", lambda: check_zip(args))])
 
 
 if __name__ == "__main__":
