@@ -11,8 +11,13 @@
 
 namespace {
 
-// Shown nowhere is a failure, not a silent success.
-int answered(const std::string& text) { return showText(text, TextKind::Answer) ? 0 : 1; }
+// A help or version text that cannot be written (a closed or full output)
+// is a failure, not a silent success.
+int answered(const std::string& text) {
+    if (showText(text, TextKind::Answer)) return 0;
+    showText("miravolt: cannot write to standard output\n", TextKind::Error);
+    return 1;
+}
 
 }  // namespace
 

@@ -1,9 +1,12 @@
 """miravolt.exe's command line under Wine, run from a shell with its output
 in pipes: --help and --version answer on standard output with status 0; an
 unknown or second argument gives one line on standard error and status 2;
-with no display to open its window on, one line and status 1."""
+an answer that cannot be written (standard output closed), one line and
+status 1; with no display to open its window on, one line and status 1."""
 
 import argparse
+import os
+import subprocess
 import sys
 
 sys.path.append(__file__.rsplit("/", 2)[0] + "/window")
@@ -34,6 +37,15 @@ def check_misuse(args):
         xs.check((status, out, err) == (2, "", want), f"{words}: {status}, {out!r}, {err!r}")
 
 
+def check_closed_output(args):
+    done = subprocess.run([args.wine_run, args.wine_dir, args.exe, "--version"], stdout=subprocess.DEVNULL,
+                          stderr=subprocess.PIPE, timeout=60, env=xs.game_environment(None, leak_check=False),
+                          preexec_fn=lambda: os.close(1))
+    err = done.stderr.decode(errors="replace")
+    xs.check((done.returncode, err) == (1, "miravolt: cannot write to standard output\n"),
+             f"--version with standard output closed: {done.returncode}, {err!r}")
+
+
 def check_no_display(args):
     status, out, err = run(args)
     lines = err.splitlines()
@@ -51,6 +63,7 @@ def main():
     try:
         return xs.run_checks([("--help and --version", lambda: check_answers(args)),
                               ("wrong arguments", lambda: check_misuse(args)),
+                              ("standard output closed", lambda: check_closed_output(args)),
                               ("no display", lambda: check_no_display(args))])
     finally:
         ws.end_prefix(args)
