@@ -21,12 +21,6 @@
 #include "app/game_window.h"
 #include "platform/tick_grid.h"
 
-// One tick as the loop ran it: its deadline on the grid and when it ran.
-struct TickTiming {
-    TickClock::time_point due;
-    TickClock::time_point ran;
-};
-
 struct TickLoop {
     // Asked at the start and after every handler: does Timer1 run?
     std::function<bool()> timerRunning;

@@ -17,6 +17,13 @@ using TickClock = std::chrono::steady_clock;
 inline constexpr std::chrono::milliseconds kTickPeriod{60};  // the game counts 0.06 s a tick
 inline constexpr int kMaxCatchUp = 3;  // periods a late tick may still catch up
 
+// One tick as a host's loop ran it: its deadline on the grid and when it
+// ran, for benches that measure how late ticks come.
+struct TickTiming {
+    TickClock::time_point due;
+    TickClock::time_point ran;
+};
+
 struct TickGrid {
     std::optional<TickClock::time_point> due;  // next deadline; empty while stopped
 };

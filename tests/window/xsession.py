@@ -395,10 +395,14 @@ class Session:
             if write_end is not None:
                 os.close(write_end)
 
+    def command(self):
+        """The command line that starts the game (the Windows tests run it through Wine)."""
+        return [self.args.miravolt]
+
     def start(self):
         """Starts the game and waits for its window to be on the screen."""
         self.stderr = self._log("game")
-        self.game = subprocess.Popen([self.args.miravolt], env=game_environment(self.display, self.leak_check),
+        self.game = subprocess.Popen(self.command(), env=game_environment(self.display, self.leak_check),
                                      stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                                      stderr=self.stderr, start_new_session=True)
         deadline = time.monotonic() + 20

@@ -1,0 +1,104 @@
+// How late the Windows program's ticks come, beside a bare waitable-timer
+// loop, under Wine or Windows:
+//
+//   miravolt-win-ticks game   one whole game in the program's own loop and
+//                             window (win/tick_loop.cpp, GameWindow): from
+//                             the Up release to TIME OVER
+//   miravolt-win-ticks bare   as many ticks of a loop that only waits on a
+//                             high-resolution waitable timer, 60 ms apart
+//
+// Prints one line: ticks, seconds from the start to the last tick, and the
+// lateness of the ticks (how long after its deadline each ran) at the
+// median, the 99th percentile and the worst, in milliseconds.
+// bench/win_figures.py runs both in the same run.
+#include <windows.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "game/design.h"
+#include "game/form1.h"
+#include "platform/canvas_form.h"
+#include "platform/key_codes.h"
+#include "win/game_window.h"
+#include "win/tick_loop.h"
+
+namespace {
+
+constexpr long kWholeGame = 1017;  // 61.02 s of game time, 0.06 s a tick
+
+struct Record {
+    TickClock::time_point start;
+    TickClock::time_point last;
+    std::vector<double> lateMs;
+
+    void tick(const TickTiming& t) {
+        lateMs.push_back(std::chrono::duration<double, std::milli>(t.ran - t.due).count());
+        last = t.ran;
+    }
+
+    void print(const char* what) {
+        std::vector<double> v = lateMs;
+        std::sort(v.begin(), v.end());
+        const auto at = [&](double q) { return v.empty() ? 0.0 : v[static_cast<std::size_t>(q * (v.size() - 1))]; };
+        std::printf("%s ticks %zu seconds %.4f late_p50_ms %.3f late_p99_ms %.3f late_max_ms %.3f\n", what,
+                    lateMs.size(), std::chrono::duration<double>(last - start).count(), at(0.5), at(0.99),
+                    v.empty() ? 0.0 : v.back());
+    }
+};
+
+int game() {
+    GameWindow window(DefWindowProcW);
+    CanvasForm form(form1Sprites());
+    GameState state;
+    Frame shown{};
+    Frame next{};
+    Form_Load(state, form);
+    form.canvas.compose(shown);
+    window.show(shown);
+    Record record;
+    record.start = TickClock::now();
+    Form_KeyUp(state, form, kKeyUp, 0);
+    runTickLoop({.timerRunning = [&] { return form.interval != 0; },
+                 .tick = [&](const TickTiming& t) {
+                     Timer1_Timer(state, form);
+                     if (composeIfChanged(form.canvas, next, shown)) window.present(shown);
+                     record.tick(t);
+                     if (form.interval == 0) PostQuitMessage(0);  // TIME OVER
+                 }});
+    record.print("game");
+    return record.lateMs.size() == kWholeGame ? 0 : 1;
+}
+
+int bare() {
+    const HANDLE timer = CreateWaitableTimerExW(nullptr, nullptr, 0x2 /* high resolution */, TIMER_ALL_ACCESS);
+    if (!timer) return 1;
+    Record record;
+    record.start = TickClock::now();
+    TickClock::time_point due = record.start;
+    for (long i = 0; i < kWholeGame; ++i) {
+        due += kTickPeriod;
+        const auto left = std::chrono::duration_cast<std::chrono::nanoseconds>(due - TickClock::now()).count();
+        LARGE_INTEGER when;
+        when.QuadPart = -std::max<long long>(left / 100, 1);
+        SetWaitableTimer(timer, &when, 0, nullptr, nullptr, FALSE);
+        WaitForSingleObject(timer, INFINITE);
+        while (TickClock::now() < due) WaitForSingleObject(timer, 0);  // never early
+        record.tick({due, TickClock::now()});
+    }
+    CloseHandle(timer);
+    record.print("bare");
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 2 && std::strcmp(argv[1], "game") == 0) return game();
+    if (argc == 2 && std::strcmp(argv[1], "bare") == 0) return bare();
+    std::fprintf(stderr, "usage: miravolt-win-ticks game|bare\n");
+    return 2;
+}

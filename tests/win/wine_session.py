@@ -1,0 +1,122 @@
+"""The Windows program under Wine in a private X server, played and read
+back as the Linux window is: the window tests' own Session (tests/window/
+xsession.py), only starting miravolt.exe through win/wine_run.sh, so each of
+their checks runs here unchanged.
+
+Wine's prefix, home and server socket stay in the folder given by
+--wine-dir. A session ends everything it started in the prefix (wineserver
+-k), so the next test starts on its own X server with nothing left over.
+"""
+
+import argparse
+import os
+import subprocess
+import sys
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.append(os.path.join(os.path.dirname(HERE), "window"))
+
+import xsession as xs  # noqa: E402
+
+
+# Seconds from a close request to the end of the program. Without a window
+# manager Wine waits 2 s for one to withdraw the window before it lets it go
+# (winex11); with a window manager, or on Windows, it is at once.
+CLOSE_WITHIN = 5
+
+
+def arguments(description):
+    parser = argparse.ArgumentParser(description=description)
+    parser.add_argument("--exe", required=True, help="miravolt.exe")
+    parser.add_argument("--wine-run", required=True, help="win/wine_run.sh")
+    parser.add_argument("--wine-dir", required=True, help="the folder Wine keeps everything in")
+    parser.add_argument("--headless", required=True, help="miravolt-headless, for reference frames")
+    parser.add_argument("--golden", required=True, help="folder of golden frames")
+    parser.add_argument("--out", default=".", help="where screenshots of a failure go")
+    args = parser.parse_args()
+    args.miravolt = args.exe  # for the window tests' checks, which name it so
+    return args
+
+
+def wine(args, *words, timeout=120, env=None):
+    """Runs a Windows program (or "wineserver ...") in the prefix; its exit
+    status, standard output and standard error."""
+    done = subprocess.run([args.wine_run, args.wine_dir, *words], capture_output=True, timeout=timeout,
+                          env=env if env is not None else xs.game_environment(None, leak_check=False))
+    return done.returncode, done.stdout.decode(errors="replace"), done.stderr.decode(errors="replace")
+
+
+def end_prefix(args):
+    """Ends every process running in the prefix, and waits for it."""
+    wine(args, "wineserver", "-k", timeout=30)
+    wine(args, "wineserver", "-w", timeout=30)
+
+
+class WineSession(xs.Session):
+    def command(self):
+        return [self.args.wine_run, self.args.wine_dir, self.args.exe]
+
+    def start(self):
+        # A wine server left from an earlier run may still serve another X display.
+        end_prefix(self.args)
+        return super().start()
+
+    def __exit__(self, *exc):
+        super().__exit__(*exc)
+        end_prefix(self.args)
+        return False
+
+    def wineserver_pid(self):
+        """The prefix's wine server: the process whose working folder is its
+        socket folder inside the Wine folder."""
+        tmp = os.path.realpath(os.path.join(self.args.wine_dir, "tmp"))
+        for entry in os.listdir("/proc"):
+            if not entry.isdigit():
+                continue
+            try:
+                if os.path.realpath(f"/proc/{entry}/cwd").startswith(tmp + os.sep):
+                    with open(f"/proc/{entry}/comm") as f:
+                        if f.read().startswith("wineserver"):
+                            return int(entry)
+            except OSError:
+                continue
+        raise xs.Failure("no wine server runs for the prefix")
+
+
+def cpu_ticks(pid):
+    """User and system time of a process, all its threads, in clock ticks."""
+    with open(f"/proc/{pid}/stat") as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return int(fields[11]) + int(fields[12])
+
+
+def main(doc, checks):
+    """A test file: one X server and one game under Wine, the checks run on
+    it in turn, each called as check(session, status_lines)."""
+    args = arguments(doc)
+    status = xs.StatusLines(args)
+    with WineSession(args, leak_check=False) as s:
+        return xs.run_checks([(name, lambda fn=fn: fn(s, status)) for name, fn in checks])
+
+
+def wakeups(pid):
+    """Times the process's threads went to sleep and were woken, all threads."""
+    total = 0
+    for task in os.listdir(f"/proc/{pid}/task"):
+        try:
+            with open(f"/proc/{pid}/task/{task}/status") as f:
+                total += int(next(l for l in f if l.startswith("voluntary_ctxt_switches")).split()[1])
+        except (OSError, StopIteration):
+            continue  # a thread that ended while being read
+    return total
+
+
+def idle(s, seconds):
+    """Over `seconds`: the game's CPU ticks (10 ms each) and wake-ups, and
+    the wine server's CPU ticks."""
+    server = s.wineserver_pid()
+    before = cpu_ticks(s.game.pid), wakeups(s.game.pid), cpu_ticks(server)
+    time.sleep(seconds)
+    after = cpu_ticks(s.game.pid), wakeups(s.game.pid), cpu_ticks(server)
+    return tuple(a - b for a, b in zip(after, before))
