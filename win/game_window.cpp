@@ -156,15 +156,25 @@ void GameWindow::draw(const Frame& frame) {
     drawLetterboxed(frame, box, {pixels_, width_, width_, height_});
 }
 
-void GameWindow::present(const Frame& frame) {
-    draw(frame);
+void GameWindow::present(const Frame& frame, const ChangedRects& changed) {
     if (!pixels_) return;
-    const int x0 = std::max(placed_.left, 0);
-    const int y0 = std::max(placed_.top, 0);
-    const int x1 = std::min(placed_.left + placed_.width, width_);
-    const int y1 = std::min(placed_.top + placed_.height, height_);
+    GdiFlush();  // GDI may still be reading the bitmap
+    // A picture whose place moved is redrawn whole, black around it too.
+    if (!(letterboxFor(width_, height_) == placed_)) {
+        draw(frame);
+        InvalidateRect(window_, nullptr, FALSE);
+        return;
+    }
+    // Only the blocks of the pixels that changed are zoomed and copied: a
+    // tick moves a few small things, whatever the window's size.
+    const PixelTarget target{pixels_, width_, width_, height_};
     const HDC dc = GetDC(window_);
-    BitBlt(dc, x0, y0, x1 - x0, y1 - y0, memory_, x0, y0, SRCCOPY);
+    for (const PictureRect& part : changed) {
+        const ScreenRect r = onScreen(placed_, part, width_, height_);
+        if (r.empty()) continue;
+        drawLetterboxed(frame, placed_, target, part);
+        BitBlt(dc, r.x, r.y, r.width, r.height, memory_, r.x, r.y, SRCCOPY);
+    }
     ReleaseDC(window_, dc);
 }
 

@@ -8,7 +8,8 @@
 //   stretches it; the same again on the new monitor after WM_DPICHANGED;
 //   and the picture at the largest whole zoom that fits the client area
 //   now, centred on black (platform/letterbox.h), drawn in a DIB section of
-//   the client's size and copied to the screen with BitBlt.
+//   the client's size and copied to the screen with BitBlt: after a
+//   handler only the rectangles that changed (platform/changed_rects.h).
 // Does not: run the game, read messages or decide when to present (the
 //   window host does). Windows only.
 #pragma once
@@ -18,6 +19,7 @@
 #include <stdexcept>
 
 #include "platform/canvas.h"
+#include "platform/changed_rects.h"
 #include "platform/letterbox.h"
 
 // Thrown when the window cannot be made.
@@ -42,9 +44,9 @@ public:
     // Called by the host once Form_Load has drawn: the first picture, then
     // the window on the screen.
     void show(const Frame& frame);
-    // Called by the host when the composed picture changed: draws it and
-    // puts its pixels on the screen at once.
-    void present(const Frame& frame);
+    // Called by the host when the composed picture changed: draws the
+    // changed rectangles and puts their pixels on the screen at once.
+    void present(const Frame& frame, const ChangedRects& changed);
     // Called by the host for WM_PAINT (uncovered, shown): the last picture
     // and the black around it.
     void paint();

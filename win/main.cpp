@@ -32,7 +32,8 @@ void __verbose_terminate_handler() { std::abort(); }
 int main(int argc, char** argv) {
     const CommandLine line = readCommandLine(argc, argv);
     switch (line.request) {
-    case Request::Help: return answered(helpText());
+    // Windows reads no variable of ours: no environment section.
+    case Request::Help: return answered(helpText({}));
     case Request::Version: return answered(versionText());
     case Request::Misuse: showText(misuseLine(line.offending), TextKind::Error); return kMisuseStatus;
     case Request::Play: break;

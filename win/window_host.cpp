@@ -6,6 +6,7 @@
 #include "game/design.h"
 #include "game/form1.h"
 #include "platform/canvas_form.h"
+#include "platform/changed_rects.h"
 #include "win/game_window.h"
 #include "win/held_keys.h"
 #include "win/tick_loop.h"
@@ -17,12 +18,14 @@ struct Host {
     GameState state;
     Frame shown{};
     Frame next{};
+    ChangedRects changed{};
     HeldKeys held;
     GameWindow* window = nullptr;
 
-    // After every handler: most key presses and many ticks change nothing.
+    // After every handler: most key presses and many ticks change nothing,
+    // and a tick changes a few small places.
     void update() {
-        if (composeIfChanged(form.canvas, next, shown)) window->present(shown);
+        if (composeIfChanged(form.canvas, next, shown, changed)) window->present(shown, changed);
     }
 };
 

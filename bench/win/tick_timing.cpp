@@ -22,6 +22,7 @@
 #include "game/design.h"
 #include "game/form1.h"
 #include "platform/canvas_form.h"
+#include "platform/changed_rects.h"
 #include "platform/key_codes.h"
 #include "win/game_window.h"
 #include "win/tick_loop.h"
@@ -56,6 +57,7 @@ int game() {
     GameState state;
     Frame shown{};
     Frame next{};
+    ChangedRects changed{};
     Form_Load(state, form);
     form.canvas.compose(shown);
     window.show(shown);
@@ -65,7 +67,7 @@ int game() {
     runTickLoop({.timerRunning = [&] { return form.interval != 0; },
                  .tick = [&](const TickTiming& t) {
                      Timer1_Timer(state, form);
-                     if (composeIfChanged(form.canvas, next, shown)) window.present(shown);
+                     if (composeIfChanged(form.canvas, next, shown, changed)) window.present(shown, changed);
                      record.tick(t);
                      if (form.interval == 0) PostQuitMessage(0);  // TIME OVER
                  }});
