@@ -57,8 +57,10 @@ def game_span(trace):
     return seconds(after[-1][1], after[0][1]), len(after), after[-1][1]
 
 
-def check_hidden_game(args):
-    with ws.Sway() as sway, ws.Game(args, sway, leak_check=False, extra_env={"WAYLAND_DEBUG": "client"}) as game:
+def play_hidden(args, sway):
+    """Plays one whole game on `sway`, hidden for a while: (seconds from the
+    first picture to the last, pictures presented, seconds since the last)."""
+    with ws.Game(args, sway, leak_check=False, extra_env={"WAYLAND_DEBUG": "client"}) as game:
         game.start_playing()
         started = time.monotonic()
         time.sleep(HIDE_AFTER)
@@ -72,10 +74,16 @@ def check_hidden_game(args):
         trace = game.stderr_text()
         now = int(time.time() * 1e6) % WRAP  # the trace's clock
         span, frames, last = game_span(trace)
-        print(f"  {frames} pictures presented, the first to the last in {span:.4f} s")
-        xs.check(seconds(now, last) >= QUIET, "the game still presents pictures after the time is over")
-        xs.check(abs(span - GAME) <= TOLERANCE, f"the game lasted {span:.3f} s, not {GAME} s +- {TOLERANCE} s")
-        xs.check(frames >= 1018, f"only {frames} pictures for 1017 ticks and the start")
+        return span, frames, seconds(now, last)
+
+
+def check_hidden_game(args):
+    with ws.Sway() as sway:
+        span, frames, quiet = play_hidden(args, sway)
+    print(f"  {frames} pictures presented, the first to the last in {span:.4f} s")
+    xs.check(quiet >= QUIET, "the game still presents pictures after the time is over")
+    xs.check(abs(span - GAME) <= TOLERANCE, f"the game lasted {span:.3f} s, not {GAME} s +- {TOLERANCE} s")
+    xs.check(frames >= 1018, f"only {frames} pictures for 1017 ticks and the start")
 
 
 if __name__ == "__main__":

@@ -38,9 +38,11 @@ NOBODY = 65534
 
 
 class Sway:
-    """A headless sway of its own. Use as `with Sway() as sway: ...`."""
+    """A headless sway of its own. Use as `with Sway() as sway: ...`;
+    `config` is added to its configuration."""
 
-    def __init__(self):
+    def __init__(self, config=""):
+        self.config = config
         self.proc = None
         self.folder = None
         self.runtime = None
@@ -69,7 +71,7 @@ class Sway:
         os.mkdir(self.runtime, 0o700)
         config = os.path.join(self.folder, "config")
         with open(config, "w") as f:
-            f.write(CONFIG)
+            f.write(CONFIG + self.config)
         os.chmod(config, 0o644)
         argv = ["sway", "-c", config]
         if os.geteuid() == 0:
