@@ -25,9 +25,10 @@ CPU is the game's time on the CPU (all threads, schedstat) per second of
 wall time, and its display server's (Xvfb or sway) beside it; memory is
 VmRSS at the end and VmHWM. Medians over the rounds come last.
 
-Then N whole games (1 by default) on Wayland, hidden on another workspace
-from 5 s to 30 s, each timed from the game's own Wayland trace as the test
-tests/wayland/hidden_game.py does it: target 61.02 s +- 5 ms.
+Then N whole games (1 by default) on Wayland, tiled (1276 x 997), hidden
+on another workspace from 5 s to 30 s, each timed from the game's own
+Wayland trace as the test tests/wayland/hidden_game.py does it: target
+61.02 s +- 5 ms.
 """
 
 import argparse
@@ -47,10 +48,6 @@ import hidden_game  # noqa: E402
 _spec = importlib.util.spec_from_file_location("bench_xsession", os.path.join(HERE, "xsession.py"))
 xsession = importlib.util.module_from_spec(_spec)
 _spec.loader.exec_module(xsession)
-
-# Floating from the start, at the size the game asks for, as on the X server
-# (a window floated later keeps whatever size it presented last).
-FLOATING = 'for_window [title="Miravolt"] floating enable\n'
 
 SETTLE_S = 2.0  # start-up work (renderer, first pictures, floating) left out
 
@@ -124,6 +121,19 @@ HEADER = ("| case | window | game CPU | display server CPU | VmRSS | VmHWM | thr
           "|---|---|---|---|---|---|---|")
 
 
+def print_medians(results, rounds):
+    print(f"\nmedians over {rounds} rounds\n{HEADER}")
+    medians = {}
+    for name, runs in results.items():
+        medians[name] = {k: xsession.median([r[k] for r in runs]) if k != "size" else runs[0][k]
+                         for k in runs[0]}
+        print(row(name, medians[name]))
+    x11, wl = medians["x11"], medians["wayland"]
+    print(f"\nwayland / x11, running game at the same size: memory {wl['rss'] / x11['rss']:.1f} x, "
+          f"game CPU {wl['cpu'] / x11['cpu']:.1f} x, game + server CPU "
+          f"{(wl['cpu'] + wl['server']) / (x11['cpu'] + x11['server']):.1f} x")
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--build", default="build/bench", help="a build directory with miravolt")
@@ -136,30 +146,21 @@ def main():
     results = {case[0]: [] for case in CASES}
     for n in range(args.rounds):
         print(f"round {n + 1}\n{HEADER}", flush=True)
-        with xsession.Xvfb() as xvfb, ws.Sway(FLOATING) as sway:
+        with xsession.Xvfb() as xvfb, ws.Sway(ws.FLOATING) as sway:
             for case in CASES:
                 r = measure(miravolt, xvfb, sway, case, args.seconds)
                 results[case[0]].append(r)
                 print(row(case[0], r), flush=True)
 
-    print(f"\nmedians over {args.rounds} rounds\n{HEADER}")
-    medians = {}
-    for name, runs in results.items():
-        medians[name] = {k: xsession.median([r[k] for r in runs]) if k != "size" else runs[0][k]
-                         for k in runs[0]}
-        print(row(name, medians[name]))
-    x11, wl = medians["x11"], medians["wayland"]
-    print(f"\nwayland / x11, running game at the same size: memory {wl['rss'] / x11['rss']:.1f} x, "
-          f"game CPU {wl['cpu'] / x11['cpu']:.1f} x, game + server CPU "
-          f"{(wl['cpu'] + wl['server']) / (x11['cpu'] + x11['server']):.1f} x")
-
+    if args.rounds > 0:
+        print_medians(results, args.rounds)
     for n in range(args.hidden_games):
         with ws.Sway() as sway:
             span, frames, quiet = hidden_game.play_hidden(Args(miravolt), sway)
-        off = (span - hidden_game.GAME) * 1000
+        off = (span - hidden_game.TICKS_SPAN) * 1000
         verdict = "met" if abs(off) <= 5 and quiet >= hidden_game.QUIET else "missed"
-        print(f"hidden game {n + 1}: {frames} pictures, first to last {span:.4f} s ({off:+.1f} ms against "
-              f"{hidden_game.GAME} s): {verdict}", flush=True)
+        print(f"hidden game {n + 1}: {frames} pictures, first tick to last {span:.4f} s, so the game lasted "
+              f"{span + 0.06:.4f} s ({off:+.1f} ms against {hidden_game.GAME} s): {verdict}", flush=True)
     return 0
 
 

@@ -16,6 +16,7 @@ import swaysession as ws
 from swaysession import xs
 
 GAME = 61.02        # 1017 ticks of 60 ms
+TICKS_SPAN = 60.96  # from the first tick to the last
 TOLERANCE = 0.1     # for a loaded machine; the figures give the real spread
 HIDE_AFTER = 5.0    # seconds into the game
 HIDDEN_FOR = 25.0
@@ -39,8 +40,10 @@ def seconds(later, earlier):
 
 
 def game_span(trace):
-    """From the first picture after Up's release to the last picture: the
-    commits of the window's surface (the surface with most commits)."""
+    """The pictures the window presented from Up's release on (the commits
+    of the surface with most commits): the seconds from the first tick's
+    picture (the second one; the first is the release's) to the last one's,
+    how many there were, and the trace time of the last."""
     traced = list(events(trace))
     # The only key typed is Up (under wtype's own key code).
     released = [t for t, sent, iface, _, msg, a in traced
@@ -53,8 +56,8 @@ def game_span(trace):
     window = max(commits.values(), key=len)
     # The trace's times wrap; order by distance from the release.
     after = sorted((seconds(t, released[0]), t) for t in window if seconds(t, released[0]) < 3600)
-    xs.check(after, "the game presented nothing after Up was released")
-    return seconds(after[-1][1], after[0][1]), len(after), after[-1][1]
+    xs.check(len(after) > 2, "the game presented no ticks after Up was released")
+    return seconds(after[-1][1], after[1][1]), len(after), after[-1][1]
 
 
 def play_hidden(args, sway):
@@ -78,11 +81,15 @@ def play_hidden(args, sway):
 
 
 def check_hidden_game(args):
-    with ws.Sway() as sway:
+    # Floating: a small window, so the software OpenGL of a machine without
+    # a GPU leaves the loaded machine's CPU to the ticks.
+    with ws.Sway(ws.FLOATING) as sway:
         span, frames, quiet = play_hidden(args, sway)
-    print(f"  {frames} pictures presented, the first to the last in {span:.4f} s")
+    print(f"  {frames} pictures presented, the first tick's to the last one's in {span:.4f} s")
     xs.check(quiet >= QUIET, "the game still presents pictures after the time is over")
-    xs.check(abs(span - GAME) <= TOLERANCE, f"the game lasted {span:.3f} s, not {GAME} s +- {TOLERANCE} s")
+    xs.check(abs(span - TICKS_SPAN) <= TOLERANCE,
+             f"the first tick to the last took {span:.3f} s, not {TICKS_SPAN} s +- {TOLERANCE} s: "
+             f"the game lasted {span + 0.06:.3f} s, not {GAME} s")
     xs.check(frames >= 1018, f"only {frames} pictures for 1017 ticks and the start")
 
 

@@ -34,6 +34,10 @@ bar {{
 }}
 """
 
+# Added to CONFIG: the game's window floats from the start, at the size it
+# asks for (a window floated later keeps the size it last presented at).
+FLOATING = 'for_window [title="Miravolt"] floating enable\n'
+
 NOBODY = 65534
 
 
