@@ -156,11 +156,12 @@ def main():
         print_medians(results, args.rounds)
     for n in range(args.hidden_games):
         with ws.Sway() as sway:
-            span, frames, quiet = hidden_game.play_hidden(Args(miravolt), sway)
+            span, frames, quiet, gap = hidden_game.play_hidden(Args(miravolt), sway)
         off = (span - hidden_game.TICKS_SPAN) * 1000
         verdict = "met" if abs(off) <= 5 and quiet >= hidden_game.QUIET else "missed"
         print(f"hidden game {n + 1}: {frames} pictures, first tick to last {span:.4f} s, so the game lasted "
-              f"{span + 0.06:.4f} s ({off:+.1f} ms against {hidden_game.GAME} s): {verdict}", flush=True)
+              f"{span + 0.06:.4f} s ({off:+.1f} ms against {hidden_game.GAME} s): {verdict}; while hidden one "
+              f"picture every {gap * 1000:.2f} ms (median)", flush=True)
     return 0
 
 

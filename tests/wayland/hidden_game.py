@@ -17,13 +17,18 @@ from swaysession import xs
 
 GAME = 61.02        # 1017 ticks of 60 ms
 TICKS_SPAN = 60.96  # from the first tick to the last
-TOLERANCE = 0.1     # for a loaded machine; the figures give the real spread
+# For a loaded 2-core machine, where a tick that loses the CPU for longer
+# than the loop's catch-up moves the rest of the grid; the figures
+# (docs/figures.md) give the real spread. A window that waits for frame
+# callbacks while hidden presents one picture in 166 ms or more.
+TOLERANCE = 1.0
+GAP_TOLERANCE = 0.01
 HIDE_AFTER = 5.0    # seconds into the game
 HIDDEN_FOR = 25.0
 QUIET = 2.0         # nothing presented this long after the end: the timer stopped
 
 TRACE = re.compile(r"^\[\s*(\d+)\.(\d+)\]\s+(->)?\s*(\S+?)@(\d+)\.(\w+)\((.*)\)$")
-WRAP = 2 ** 32 * 1000  # the trace prints milliseconds in 32 bits, then microseconds
+WRAP = 2 ** 32  # the trace's times: microseconds of the real-time clock, in 32 bits
 
 
 def events(trace):
@@ -39,11 +44,9 @@ def seconds(later, earlier):
     return ((later - earlier) % WRAP) / 1e6
 
 
-def game_span(trace):
-    """The pictures the window presented from Up's release on (the commits
-    of the surface with most commits): the seconds from the first tick's
-    picture (the second one; the first is the release's) to the last one's,
-    how many there were, and the trace time of the last."""
+def window_commits(trace):
+    """Trace times of the pictures the window presented from the key's
+    release on (the commits of the surface with most commits), in order."""
     traced = list(events(trace))
     # The only key typed is Up (under wtype's own key code).
     released = [t for t, sent, iface, _, msg, a in traced
@@ -55,42 +58,56 @@ def game_span(trace):
             commits.setdefault(oid, []).append(t)
     window = max(commits.values(), key=len)
     # The trace's times wrap; order by distance from the release.
-    after = sorted((seconds(t, released[0]), t) for t in window if seconds(t, released[0]) < 3600)
+    after = [t for _, t in sorted((seconds(t, released[0]), t) for t in window if seconds(t, released[0]) < 3600)]
     xs.check(len(after) > 2, "the game presented no ticks after Up was released")
-    return seconds(after[-1][1], after[1][1]), len(after), after[-1][1]
+    return after
+
+
+def median(values):
+    ordered = sorted(values)
+    return ordered[len(ordered) // 2]
 
 
 def play_hidden(args, sway):
-    """Plays one whole game on `sway`, hidden for a while: (seconds from the
-    first picture to the last, pictures presented, seconds since the last)."""
+    """Plays one whole game on `sway`, hidden for a while. Returns: the
+    seconds from the first tick's picture (the second one; the first is the
+    release's) to the last one's, the pictures presented, the seconds since
+    the last, and the median seconds between pictures while hidden."""
     with ws.Game(args, sway, leak_check=False, extra_env={"WAYLAND_DEBUG": "client"}) as game:
         game.start_playing()
         started = time.monotonic()
         time.sleep(HIDE_AFTER)
         sway.swaymsg("workspace", "2")
+        hidden = int(time.time() * 1e6) % WRAP  # the trace's clock
         node = sway.window_of(game.proc.pid)
         xs.check(node and not node.get("visible"), "the window is still visible on another workspace")
         time.sleep(HIDDEN_FOR)
+        shown = int(time.time() * 1e6) % WRAP
         sway.swaymsg("workspace", "1")
         time.sleep(max(0.0, started + GAME + QUIET + 1.0 - time.monotonic()))
         game.assert_alive()
-        trace = game.stderr_text()
-        now = int(time.time() * 1e6) % WRAP  # the trace's clock
-        span, frames, last = game_span(trace)
-        return span, frames, seconds(now, last)
+        now = int(time.time() * 1e6) % WRAP
+        pictures = window_commits(game.stderr_text())
+    while_hidden = [t for t in pictures if seconds(t, hidden) < HIDDEN_FOR and seconds(shown, t) < HIDDEN_FOR]
+    xs.check(len(while_hidden) > 2, f"{len(while_hidden)} pictures presented while hidden")
+    gap = median(seconds(b, a) for a, b in zip(while_hidden, while_hidden[1:]))
+    return seconds(pictures[-1], pictures[1]), len(pictures), seconds(now, pictures[-1]), gap
 
 
 def check_hidden_game(args):
     # Floating: a small window, so the software OpenGL of a machine without
     # a GPU leaves the loaded machine's CPU to the ticks.
     with ws.Sway(ws.FLOATING) as sway:
-        span, frames, quiet = play_hidden(args, sway)
-    print(f"  {frames} pictures presented, the first tick's to the last one's in {span:.4f} s")
+        span, frames, quiet, gap = play_hidden(args, sway)
+    print(f"  {frames} pictures presented, the first tick's to the last one's in {span:.4f} s; "
+          f"while hidden one every {gap * 1000:.1f} ms (median)")
     xs.check(quiet >= QUIET, "the game still presents pictures after the time is over")
+    xs.check(frames >= 1018, f"only {frames} pictures for 1017 ticks and the start")
+    xs.check(abs(gap - 0.06) <= GAP_TOLERANCE,
+             f"while hidden the game presented a picture every {gap * 1000:.1f} ms (median), not every 60 ms")
     xs.check(abs(span - TICKS_SPAN) <= TOLERANCE,
              f"the first tick to the last took {span:.3f} s, not {TICKS_SPAN} s +- {TOLERANCE} s: "
              f"the game lasted {span + 0.06:.3f} s, not {GAME} s")
-    xs.check(frames >= 1018, f"only {frames} pictures for 1017 ticks and the start")
 
 
 if __name__ == "__main__":
