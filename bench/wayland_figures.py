@@ -27,8 +27,9 @@ VmRSS at the end and VmHWM. Medians over the rounds come last.
 
 Then N whole games (1 by default) on Wayland, tiled (1276 x 997), hidden
 on another workspace from 5 s to 30 s, each timed from the game's own
-Wayland trace as the test tests/wayland/hidden_game.py does it: target
-61.02 s +- 5 ms.
+Wayland trace as the test tests/wayland/hidden_game.py does it, from tick
+50's picture (3 s in) to TIME OVER's: target 967 x 60 ms = 58.02 s +- 5 ms,
+so that the clock stays within 5 ms of 61.02 s.
 """
 
 import argparse
@@ -156,12 +157,14 @@ def main():
         print_medians(results, args.rounds)
     for n in range(args.hidden_games):
         with ws.Sway() as sway:
-            span, frames, quiet, gap = hidden_game.play_hidden(Args(miravolt), sway)
+            span, frames, quiet, gap, pictures = hidden_game.play_hidden(Args(miravolt), sway)
         off = (span - hidden_game.TICKS_SPAN) * 1000
         verdict = "met" if abs(off) <= 5 and quiet >= hidden_game.QUIET else "missed"
-        print(f"hidden game {n + 1}: {frames} pictures, first tick to last {span:.4f} s, so the game lasted "
-              f"{span + 0.06:.4f} s ({off:+.1f} ms against {hidden_game.GAME} s): {verdict}; while hidden one "
-              f"picture every {gap * 1000:.2f} ms (median)", flush=True)
+        start = hidden_game.seconds(pictures[hidden_game.FROM_TICK], pictures[0])
+        print(f"hidden game {n + 1}: {frames} pictures; tick {hidden_game.FROM_TICK}'s picture {start:.4f} s "
+              f"after the start's, from it to TIME OVER's {span:.4f} s ({off:+.1f} ms against "
+              f"{hidden_game.TICKS_SPAN:.2f} s): {verdict}; while hidden one picture every {gap * 1000:.2f} ms "
+              f"(median)", flush=True)
     return 0
 
 

@@ -16,7 +16,12 @@ import swaysession as ws
 from swaysession import xs
 
 GAME = 61.02        # 1017 ticks of 60 ms
-TICKS_SPAN = 60.96  # from the first tick to the last
+# Timed from the picture of tick FROM_TICK on, 3 s into the game: wtype's
+# virtual keyboard goes away just after the key, and the game then compiles
+# the compositor's keymap again, which can take longer than the loop's
+# catch-up (3 ticks), so the grid starts again a little later.
+FROM_TICK = 50
+TICKS_SPAN = (1017 - FROM_TICK) * 0.06
 # For a loaded 2-core machine, where a tick that loses the CPU for longer
 # than the loop's catch-up moves the rest of the grid; the figures
 # (docs/figures.md) give the real spread. A window that waits for frame
@@ -70,9 +75,10 @@ def median(values):
 
 def play_hidden(args, sway):
     """Plays one whole game on `sway`, hidden for a while. Returns: the
-    seconds from the first tick's picture (the second one; the first is the
-    release's) to the last one's, the pictures presented, the seconds since
-    the last, and the median seconds between pictures while hidden."""
+    seconds from tick FROM_TICK's picture (the first is the release's) to
+    the last one's, the pictures presented, the seconds since
+    the last, the median seconds between pictures while hidden, and the
+    pictures' trace times."""
     with ws.Game(args, sway, leak_check=False, extra_env={"WAYLAND_DEBUG": "client"}) as game:
         game.start_playing()
         started = time.monotonic()
@@ -91,23 +97,22 @@ def play_hidden(args, sway):
     while_hidden = [t for t in pictures if seconds(t, hidden) < HIDDEN_FOR and seconds(shown, t) < HIDDEN_FOR]
     xs.check(len(while_hidden) > 2, f"{len(while_hidden)} pictures presented while hidden")
     gap = median(seconds(b, a) for a, b in zip(while_hidden, while_hidden[1:]))
-    return seconds(pictures[-1], pictures[1]), len(pictures), seconds(now, pictures[-1]), gap
+    return seconds(pictures[-1], pictures[FROM_TICK]), len(pictures), seconds(now, pictures[-1]), gap, pictures
 
 
 def check_hidden_game(args):
     # Floating: a small window, so the software OpenGL of a machine without
     # a GPU leaves the loaded machine's CPU to the ticks.
     with ws.Sway(ws.FLOATING) as sway:
-        span, frames, quiet, gap = play_hidden(args, sway)
-    print(f"  {frames} pictures presented, the first tick's to the last one's in {span:.4f} s; "
+        span, frames, quiet, gap, _ = play_hidden(args, sway)
+    print(f"  {frames} pictures presented, tick {FROM_TICK}'s to the last one's in {span:.4f} s; "
           f"while hidden one every {gap * 1000:.1f} ms (median)")
-    xs.check(quiet >= QUIET, "the game still presents pictures after the time is over")
-    xs.check(frames >= 1018, f"only {frames} pictures for 1017 ticks and the start")
     xs.check(abs(gap - 0.06) <= GAP_TOLERANCE,
              f"while hidden the game presented a picture every {gap * 1000:.1f} ms (median), not every 60 ms")
+    xs.check(quiet >= QUIET, "the game still presents pictures after the time is over")
+    xs.check(frames >= 1018, f"only {frames} pictures for 1017 ticks and the start")
     xs.check(abs(span - TICKS_SPAN) <= TOLERANCE,
-             f"the first tick to the last took {span:.3f} s, not {TICKS_SPAN} s +- {TOLERANCE} s: "
-             f"the game lasted {span + 0.06:.3f} s, not {GAME} s")
+             f"tick {FROM_TICK} to the last took {span:.3f} s, not {TICKS_SPAN:.2f} s +- {TOLERANCE} s")
 
 
 if __name__ == "__main__":
