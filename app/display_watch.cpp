@@ -3,6 +3,7 @@
 
 #include <SDL2/SDL_syswm.h>
 #include <unistd.h>
+#include <wayland-client-core.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -16,6 +17,8 @@ bool lost = false;  // once told, by either handler or the window's DestroyNotif
 bool ended = false;  // the program is closing its window
 Uint32 lostEvent = static_cast<Uint32>(-1);
 std::string refused;  // the first request the server refused, in its words
+
+wl_display* compositor = nullptr;  // the Wayland connection, when the window is on one
 
 constexpr const char* kDestroyed = "another program destroyed the window";
 
@@ -73,7 +76,9 @@ void startDisplayWatch() {
 void watchWindow(SDL_Window* window) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
-    if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+    if (!window || !SDL_GetWindowWMInfo(window, &info)) return;
+    if (info.subsystem == SDL_SYSWM_WAYLAND) compositor = info.info.wl.display;
+    if (info.subsystem != SDL_SYSWM_X11) return;
     if (lost) throw LostDisplay(refused);
     lostEvent = SDL_RegisterEvents(1);
     watched = info.info.x11.window;
@@ -83,7 +88,17 @@ void watchWindow(SDL_Window* window) {
 
 void endDisplayWatch() { ended = true; }
 
+void throwIfCompositorLost() {
+    if (!compositor) return;
+    const int cause = wl_display_get_error(compositor);
+    if (cause == 0) return;
+    const char* name = SDL_getenv("WAYLAND_DISPLAY");
+    throw LostDisplay(std::string("the connection to the Wayland compositor ") + (name ? name : "") + " broke (" +
+                      std::strerror(cause) + ")");
+}
+
 void throwIfDisplayLost(const SDL_Event& event) {
+    if (event.type == SDL_QUIT) throwIfCompositorLost();
     if (event.type == lostEvent) throw LostDisplay(refused);
     if (event.type != SDL_SYSWMEVENT || event.syswm.msg->subsystem != SDL_SYSWM_X11) return;
     const XEvent& x = event.syswm.msg->msg.x11.event;

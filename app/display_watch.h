@@ -10,8 +10,12 @@
 //   program while the game drew in it) and the window's own DestroyNotify
 //   become LostDisplay, thrown from the host's loop, so the program ends the
 //   way it ends on any failure (main prints the line, status 1).
-// Does not: watch a Wayland compositor (SDL turns its loss into SDL_QUIT),
-//   open or close anything, or print LostDisplay (main does).
+// Implements, on Wayland: SDL turns a broken connection to the compositor
+//   into SDL_QUIT, as it does a close request or SIGTERM; the watch looks at
+//   the connection when SDL_QUIT comes (or a drawing call fails) and throws
+//   LostDisplay when it broke, so the game ends with status 1 and the line,
+//   as on X11.
+// Does not: open or close anything, or print LostDisplay (main does).
 #pragma once
 
 #include <SDL2/SDL_events.h>
@@ -29,8 +33,9 @@ struct LostDisplay : std::runtime_error {
 // errors on to and puts back when it quits.
 void startDisplayWatch();
 
-// Called by GameWindow once its window is final. Nothing happens off X11.
-// Throws LostDisplay when the server refused a request while it was made.
+// Called by GameWindow once its window is final. Nothing happens off X11
+// and Wayland. Throws LostDisplay when the X server refused a request while
+// it was made.
 void watchWindow(SDL_Window* window);
 
 // Called by GameWindow as it closes: refusals from now on (SDL's last
@@ -39,6 +44,11 @@ void endDisplayWatch();
 
 // Called by the window host for every event from SDL's queue, before it acts
 // on it. Throws LostDisplay when the event tells that the window was
-// destroyed or that the X server refused a request.
+// destroyed or that the X server refused a request, or it is SDL_QUIT and
+// the connection to the Wayland compositor broke.
 void throwIfDisplayLost(const SDL_Event& event);
+
+// Called by GameWindow when a drawing call failed: throws LostDisplay when
+// the connection to the Wayland compositor broke.
+void throwIfCompositorLost();
 

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "app/display_watch.h"
+#include "app/held_stderr.h"
 #include "platform/letterbox.h"
 #include "app/tick_loop.h"
 #include "game/design.h"
@@ -15,7 +16,11 @@ namespace {
 
 [[noreturn]] void noWindow() { throw NoWindow(std::string("cannot open a window: ") + SDL_GetError()); }
 
-[[noreturn]] void cannotDraw() { throw std::runtime_error(std::string("cannot draw in the window: ") + SDL_GetError()); }
+// A drawing call that failed because the compositor went away says so.
+[[noreturn]] void cannotDraw() {
+    throwIfCompositorLost();
+    throw std::runtime_error(std::string("cannot draw in the window: ") + SDL_GetError());
+}
 
 // SDL's drivers that draw on no screen at all: picked on their own they would
 // run the game where nobody sees it, waiting by polling.
@@ -33,12 +38,26 @@ std::string noDisplayFound() {
     return "no display found: " + named("DISPLAY") + ", and " + named("WAYLAND_DISPLAY");
 }
 
-// Starts SDL's video on the first driver that reaches a real display. A
-// driver named in SDL_VIDEODRIVER is SDL's business and taken as it is.
+// Starts SDL's video on the first driver that reaches a real display, and
+// on none that shows nothing: a game nobody sees would run forever. A driver
+// named in SDL_VIDEODRIVER is SDL's business otherwise. What the display
+// libraries print meanwhile is held: dropped when no display was found,
+// where the game's own line says it all.
 void initVideo() {
+    HeldStderr held;
     if (SDL_getenv("SDL_VIDEODRIVER")) {
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) noWindow();
-        return;
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            held.drop();
+            noWindow();
+        }
+        const std::string driver = SDL_GetCurrentVideoDriver();
+        if (!showsNothing(driver)) return;
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        held.drop();
+        const std::string named = SDL_getenv("SDL_VIDEODRIVER");
+        throw NoWindow("no display to show the window on: SDL_VIDEODRIVER is \"" + named + "\"" +
+                       (named == driver ? "" : ", which picks \"" + driver + "\"") +
+                       ", a video driver that draws on no screen");
     }
     for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
         const std::string_view driver = SDL_GetVideoDriver(i);
@@ -51,7 +70,17 @@ void initVideo() {
     }
     // SDL's own reasons say no more than that (its console driver's is
     // "KMSDRM not available" on any desktop machine).
+    held.drop();
     throw NoWindow(noDisplayFound());
+}
+
+// A Wayland compositor gives every window its size (a tile, then the
+// window's own size again once it floats). SDL 2.26 takes those sizes only
+// for a resizable window: a fixed one made floating after it was tiled keeps
+// the tile's size and spills past its frame. Elsewhere the window is fixed,
+// and a window manager that resizes it anyway gets the letterbox too.
+Uint32 sizeFlags() {
+    return std::string_view(SDL_GetCurrentVideoDriver()) == "wayland" ? SDL_WINDOW_RESIZABLE : 0;
 }
 
 void setIcon(SDL_Window* window) {
@@ -86,7 +115,7 @@ void GameWindow::open() {
     if (SDL_GetDesktopDisplayMode(0, &mode) == 0) zoom_ = zoomFor(mode.w, mode.h);
     const std::string caption(kCaption);
     window_ = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               kSurfaceWidth * zoom_, kSurfaceHeight * zoom_, SDL_WINDOW_HIDDEN);
+                               kSurfaceWidth * zoom_, kSurfaceHeight * zoom_, SDL_WINDOW_HIDDEN | sizeFlags());
     if (!window_) noWindow();
     setIcon(window_);
     // A renderer named in SDL_RENDER_DRIVER is SDL's business: OpenGL, say,
@@ -99,7 +128,12 @@ void GameWindow::open() {
 void GameWindow::openRenderer() {
     // Whole canvas pixels, never smoothed.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    // Never vsync, whatever SDL_RENDER_VSYNC says: the tick loop keeps the
+    // beat, and a compositor sends no frame callbacks to a hidden window, so
+    // SDL would wait up to 166 ms in each present and the game clock would
+    // fall behind.
+    SDL_SetHintWithPriority(SDL_HINT_RENDER_VSYNC, "0", SDL_HINT_OVERRIDE);
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer_) noWindow();
     remakeTexture();

@@ -1,16 +1,19 @@
 // GameWindow: Form1's window on the screen, through SDL2.
 //
 // Implements: SDL's video subsystem (only it: no timer or joystick
-//   subsystem, which would turn waiting into polling), the centred window
-//   with caption and icon, made at the largest whole zoom that fits half the
-//   display, and presenting 94 x 72 canvas pixels in it at the largest whole
-//   zoom that fits the window's size now, centred on black (letterbox.h).
-//   Pictures go to the screen through the window's surface, without OpenGL,
-//   where a tick zooms and sends only the rectangles that changed;
-//   through SDL's renderer only when SDL_RENDER_DRIVER names one, or the
-//   window has no such surface (Wayland) or its pixels are not 32-bit
-//   0x00RRGGBB. The display watch
-//   (display_watch.h) starts with the window.
+//   subsystem, which would turn waiting into polling) on a driver that shows
+//   a window on a screen, never SDL's dummy or offscreen ones; the centred
+//   window with caption and icon, made at the largest whole zoom that fits
+//   half the display, and presenting 94 x 72 canvas pixels in it at the
+//   largest whole zoom that fits the window's size now, centred on black
+//   (letterbox.h). Pictures go to the screen through the window's surface,
+//   without OpenGL, where a tick zooms and sends only the rectangles that
+//   changed; through SDL's renderer, never waiting for vsync, only when
+//   SDL_RENDER_DRIVER names one, or the window has no such surface
+//   (Wayland: SDL 2.26 presents there only through OpenGL or OpenGL ES) or
+//   its pixels are not 32-bit 0x00RRGGBB. On Wayland the window takes every
+//   size the compositor gives it. The display watch (display_watch.h)
+//   starts with the window.
 // Does not: run the game, read events or decide when to present (the host
 //   loop in window_host.cpp does).
 #pragma once

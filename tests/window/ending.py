@@ -6,7 +6,6 @@ server ends, it ends at once with status 1 and one line on stderr."""
 
 import os
 import signal
-import subprocess
 import sys
 import time
 
@@ -72,17 +71,8 @@ def ends_on_loss(args, lose, during_game, why):
 
 def fails_without_display(args, display):
     def run():
-        env = xs.game_environment(display)
-        with subprocess.Popen([args.miravolt], env=env, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
-                              stderr=subprocess.PIPE, start_new_session=True) as game:
-            try:
-                out, err = game.communicate(timeout=5)
-            except subprocess.TimeoutExpired:
-                os.killpg(game.pid, signal.SIGKILL)
-                game.communicate()
-                raise xs.Failure("still running 5 s later: it found a video driver that shows nothing?") from None
-        lines = xs.own_stderr(err.decode(errors="replace"), args.miravolt)
-        xs.check(game.returncode == 1, f"status {game.returncode}, not 1; stderr: {lines}")
+        status, lines, out = xs.run_without_window(args, xs.game_environment(display))
+        xs.check(status == 1, f"status {status}, not 1; stderr: {lines}")
         xs.check(len(lines) == 1 and lines[0].startswith("miravolt: no display found: ")
                  and "DISPLAY" in lines[0] and "WAYLAND_DISPLAY" in lines[0],
                  f"stderr is not one 'miravolt: no display found: ...' line naming DISPLAY and WAYLAND_DISPLAY: "

@@ -17,28 +17,6 @@ SIZES = [
 ]
 
 
-def letterboxed(picture, width, height):
-    """`picture` at the largest whole zoom that fits width x height (at
-    least 1), centred on black and cut at the edges."""
-    zoom = max(1, min(width // xs.FORM_W, height // xs.FORM_H))
-    big = picture.scaled(zoom)
-    left, top = (width - big.width) // 2, (height - big.height) // 2
-    if left < 0:  # Python rounds down where the game rounds toward zero
-        left = -((big.width - width) // 2)
-    if top < 0:
-        top = -((big.height - height) // 2)
-    rows = []
-    for y in range(height):
-        sy = y - top
-        row = bytearray(width * 3)
-        if 0 <= sy < big.height:
-            x0, x1 = max(left, 0), min(left + big.width, width)
-            start = (sy * big.width + (x0 - left)) * 3
-            row[x0 * 3:x1 * 3] = big.rgb[start:start + (x1 - x0) * 3]
-        rows.append(bytes(row))
-    return xs.Picture(width, height, b"".join(rows)), zoom, left, top
-
-
 def check_sizes(s):
     title = xs.read_png(os.path.join(s.args.golden, "title.png"))
     # In the corner, so that no size here reaches past the screen's edge,
@@ -46,7 +24,7 @@ def check_sizes(s):
     s.xdotool("windowmove", "--sync", str(s.window), "0", "0")
     for width, height in SIZES:
         s.xdotool("windowsize", "--sync", str(s.window), str(width), str(height))
-        want, zoom, left, top = letterboxed(title, width, height)
+        want, zoom, left, top = xs.letterboxed(title, width, height)
 
         def shows(shot):
             return (shot.width, shot.height) == (width, height) and shot.differing(want)[0] == 0

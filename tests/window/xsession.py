@@ -179,6 +179,28 @@ def sprite_positions(game, sprite):
     return sorted(found)
 
 
+def letterboxed(picture, width, height):
+    """`picture` at the largest whole zoom that fits width x height (at
+    least 1), centred on black and cut at the edges."""
+    zoom = max(1, min(width // FORM_W, height // FORM_H))
+    big = picture.scaled(zoom)
+    left, top = (width - big.width) // 2, (height - big.height) // 2
+    if left < 0:  # Python rounds down where the game rounds toward zero
+        left = -((big.width - width) // 2)
+    if top < 0:
+        top = -((big.height - height) // 2)
+    rows = []
+    for y in range(height):
+        sy = y - top
+        row = bytearray(width * 3)
+        if 0 <= sy < big.height:
+            x0, x1 = max(left, 0), min(left + big.width, width)
+            start = (sy * big.width + (x0 - left)) * 3
+            row[x0 * 3:x1 * 3] = big.rgb[start:start + (x1 - x0) * 3]
+        rows.append(bytes(row))
+    return Picture(width, height, b"".join(rows)), zoom, left, top
+
+
 def same_region(a, b, left, top, right, bottom):
     """Whether two pictures agree on every pixel of the rectangle (right and bottom excluded)."""
     return all(a.at(x, y) == b.at(x, y) for y in range(top, bottom) for x in range(left, right))
@@ -343,6 +365,21 @@ def own_stderr(stderr, program):
     while start > 0 and (not lines[start - 1].strip() or set(lines[start - 1]) == {"="}):
         start -= 1
     return lines[:start]
+
+
+def run_without_window(args, env, within=5):
+    """Runs the game where it must find no window to open: its exit status,
+    its own stderr lines and its stdout, or a failure if it still runs
+    `within` seconds later (unseen, somewhere)."""
+    with subprocess.Popen([args.miravolt], env=env, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                          stderr=subprocess.PIPE, start_new_session=True) as game:
+        try:
+            out, err = game.communicate(timeout=within)
+        except subprocess.TimeoutExpired:
+            os.killpg(game.pid, signal.SIGKILL)
+            game.communicate()
+            raise Failure(f"still running {within} s later: it found a video driver that shows nothing?") from None
+    return game.returncode, own_stderr(err.decode(errors="replace"), args.miravolt), out
 
 
 class Session:

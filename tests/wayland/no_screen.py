@@ -1,0 +1,38 @@
+"""No unseen game: a video driver that draws on no screen (SDL's dummy and
+offscreen ones, named in SDL_VIDEODRIVER) ends the game at once with status
+1 and one line saying so; and when no display is found, the game's own line
+is the only one on stderr, with no display library's line before it."""
+
+import sys
+
+from swaysession import xs
+
+CASES = [
+    # (what, the environment's display variables, the line's start)
+    ("SDL_VIDEODRIVER=dummy", {"SDL_VIDEODRIVER": "dummy"},
+     'miravolt: no display to show the window on: SDL_VIDEODRIVER is "dummy", a video driver that draws on no'),
+    ("SDL_VIDEODRIVER=offscreen", {"SDL_VIDEODRIVER": "offscreen"},
+     'miravolt: no display to show the window on: SDL_VIDEODRIVER is "offscreen", a video driver that draws on no'),
+    # The Wayland library says "XDG_RUNTIME_DIR is invalid or not set" on its own.
+    ("WAYLAND_DISPLAY naming no compositor, no XDG_RUNTIME_DIR", {"WAYLAND_DISPLAY": "nope", "DISPLAY": ""},
+     'miravolt: no display found: DISPLAY is not set, and WAYLAND_DISPLAY is "nope" but no display answers there'),
+    ("the same with SDL_VIDEODRIVER=wayland", {"WAYLAND_DISPLAY": "nope", "SDL_VIDEODRIVER": "wayland"},
+     "miravolt: cannot open a window: "),
+]
+
+
+def ends_with_one_line(args, variables, want):
+    def run():
+        env = xs.game_environment(None)
+        env.pop("XDG_RUNTIME_DIR", None)
+        env.update(variables)
+        status, lines, out = xs.run_without_window(args, env)
+        xs.check(status == 1, f"status {status}, not 1; stderr: {lines}")
+        xs.check(len(lines) == 1 and lines[0].startswith(want), f"stderr is not the one line '{want}...': {lines}")
+        xs.check(not out, f"stdout is not empty: {out!r}")
+    return run
+
+
+if __name__ == "__main__":
+    args = xs.arguments(__doc__)
+    sys.exit(xs.run_checks([(what, ends_with_one_line(args, variables, want)) for what, variables, want in CASES]))
