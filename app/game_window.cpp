@@ -215,12 +215,8 @@ void GameWindow::drawOnSurface(const Frame& frame, const ChangedRects& changed, 
     // moves a few small things, whatever the window's size.
     std::array<SDL_Rect, kMaxChangedRects> sent{};
     int count = 0;
-    for (const PictureRect& part : changed) {
-        const ScreenRect r = onScreen(box, part, surface->w, surface->h);
-        if (r.empty()) continue;
-        drawLetterboxed(frame, box, target, part);
+    for (const ScreenRect& r : drawChanged(frame, box, target, changed))
         sent[static_cast<std::size_t>(count++)] = {r.x, r.y, r.width, r.height};
-    }
     if (count > 0 && SDL_UpdateWindowSurfaceRects(window_, sent.data(), count) != 0) cannotDraw();
 }
 

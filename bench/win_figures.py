@@ -27,6 +27,7 @@ prefix, DIR/wine, is the one the tests use); --linux-build any native build.
 """
 
 import argparse
+import contextlib
 import os
 import re
 import signal
@@ -147,37 +148,36 @@ def focus_and_press(xvfb, name, key):
                    env=xvfb.env(), check=True, timeout=30, stdout=subprocess.DEVNULL)
 
 
-def cpu(xvfb, wine, linux_build, seconds):
-    game = os.path.join(wine.build, "win", "miravolt.exe")
+@contextlib.contextmanager
+def wine_window(xvfb, wine, exe, name):
+    """`exe` started under Wine, its window mapped and settled for a second;
+    the process, then Wine's server, ended after."""
     watcher = xsession.MapWatcher(xvfb.display)
-    proc = subprocess.Popen(wine.argv(game), env=xvfb.env(), stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+    proc = subprocess.Popen(wine.argv(exe), env=xvfb.env(), stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                             stderr=subprocess.DEVNULL, start_new_session=True)
     try:
-        watcher.wait_mapped("Miravolt", timeout=60)
+        watcher.wait_mapped(name, timeout=60)
         time.sleep(1.0)
+        yield proc
+    finally:
+        watcher.close()
+        wine.server("-k")
+        proc.wait(timeout=20)
+
+
+def cpu(xvfb, wine, linux_build, seconds):
+    game = os.path.join(wine.build, "win", "miravolt.exe")
+    with wine_window(xvfb, wine, game, "Miravolt") as proc:
         pids = [proc.pid, wine.server_pid(), xvfb.proc.pid]
         title = cpu_ms_per_s(pids, seconds)
         focus_and_press(xvfb, "Miravolt", "Up")
         time.sleep(0.5)
         running = cpu_ms_per_s(pids, seconds)
-    finally:
-        watcher.close()
-        wine.server("-k")
-        proc.wait(timeout=20)
     # Wine's server beside a bare window that does nothing: what Wine costs
     # with nothing to do (its own clock wakes it every 16 ms).
     bare = os.path.join(wine.build, "win", "bench", "miravolt-win-bare.exe")
-    watcher = xsession.MapWatcher(xvfb.display)
-    proc = subprocess.Popen(wine.argv(bare), env=xvfb.env(), stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                            stderr=subprocess.DEVNULL, start_new_session=True)
-    try:
-        watcher.wait_mapped("bare", timeout=60)
-        time.sleep(1.0)
+    with wine_window(xvfb, wine, bare, "bare") as proc:
         idle = cpu_ms_per_s([proc.pid, wine.server_pid(), xvfb.proc.pid], seconds)
-    finally:
-        watcher.close()
-        wine.server("-k")
-        proc.wait(timeout=20)
     linux = xsession.program(linux_build, "app", "miravolt")
     watcher = xsession.MapWatcher(xvfb.display)
     proc = xsession.start([linux], xvfb)

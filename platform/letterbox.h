@@ -4,13 +4,14 @@
 //   below 1, so a window too small for it shows its middle), the picture's
 //   place centred in the window, and drawing it there pixel by pixel into
 //   32-bit 0x00RRGGBB memory such as the window's surface, cut at its edges:
-//   all of it, or only a rectangle of it that changed.
+//   all of it, or only the rectangles of it that changed.
 // Does not: touch the black around the picture (the window host clears the whole
 //   window when the picture's place changes) or choose the window's own size
 //   (zoomFor does). Shared by the desktop hosts; plain C++.
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "platform/canvas.h"
@@ -95,4 +96,28 @@ inline void drawLetterboxed(const Frame& frame, const Letterbox& box, const Pixe
         }
         widened = row + x0;
     }
+}
+
+// The screen rectangles drawChanged drew, for the host to send.
+struct DrawnRects {
+    std::array<ScreenRect, kMaxChangedRects> rects{};
+    int count = 0;
+
+    const ScreenRect* begin() const { return rects.data(); }
+    const ScreenRect* end() const { return rects.data() + count; }
+};
+
+// Called by the window hosts when the picture changed but not its place:
+// draws the `changed` rectangles and says which screen pixels now hold them
+// (none for a part that lies wholly outside the target).
+inline DrawnRects drawChanged(const Frame& frame, const Letterbox& box, const PixelTarget& to,
+                              const ChangedRects& changed) {
+    DrawnRects drawn;
+    for (const PictureRect& part : changed) {
+        const ScreenRect r = onScreen(box, part, to.width, to.height);
+        if (r.empty()) continue;
+        drawLetterboxed(frame, box, to, part);
+        drawn.rects[static_cast<std::size_t>(drawn.count++)] = r;
+    }
+    return drawn;
 }

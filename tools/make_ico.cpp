@@ -17,6 +17,7 @@
 
 #include "game/design.h"
 #include "platform/canvas.h"
+#include "tools/grown_icon.h"
 #include "tools/png_file.h"
 
 namespace {
@@ -39,10 +40,10 @@ void put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
 // bitmap row is.
 std::uint32_t rowBytes(int bits) { return static_cast<std::uint32_t>((bits + 31) / 32 * 4); }
 
-// One size of the icon: header, palette, the colour pixels bottom row first,
-// then the transparency mask (all zero: the icon is opaque).
-std::vector<std::uint8_t> image(const IconPicture& icon, const std::vector<Rgb>& palette, int factor) {
-    const int side = kIconSize * factor;
+// The 32 x 32 as a bitmap: header, palette, the colour pixels bottom row
+// first, then the transparency mask (all zero: the icon is opaque).
+std::vector<std::uint8_t> bitmap(const IconPicture& icon, const std::vector<Rgb>& palette) {
+    const int side = kIconSize;
     const std::uint32_t colourRow = rowBytes(side * 4);
     const std::uint32_t maskRow = rowBytes(side);
     std::vector<std::uint8_t> out;
@@ -61,7 +62,7 @@ std::vector<std::uint8_t> image(const IconPicture& icon, const std::vector<Rgb>&
     for (int y = side - 1; y >= 0; --y) {
         std::vector<std::uint8_t> row(colourRow, 0);
         for (int x = 0; x < side; ++x) {
-            const Rgb c = icon[static_cast<std::size_t>((y / factor) * kIconSize + x / factor)];
+            const Rgb c = icon[static_cast<std::size_t>(y * kIconSize + x)];
             const auto index = static_cast<std::uint8_t>(std::find(palette.begin(), palette.end(), c) - palette.begin());
             row[static_cast<std::size_t>(x / 2)] |= static_cast<std::uint8_t>(x % 2 == 0 ? index << 4 : index);
         }
@@ -75,11 +76,7 @@ std::vector<std::uint8_t> image(const IconPicture& icon, const std::vector<Rgb>&
 // when it could not be made.
 std::vector<std::uint8_t> png(const IconPicture& icon, int factor, const std::string& out) {
     const int side = kIconSize * factor;
-    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(side) * static_cast<std::size_t>(side));
-    for (int y = 0; y < side; ++y)
-        for (int x = 0; x < side; ++x)
-            pixels[static_cast<std::size_t>(y * side + x)] =
-                toPixel(icon[static_cast<std::size_t>((y / factor) * kIconSize + x / factor)]);
+    const std::vector<std::uint32_t> pixels = grownIcon(icon, side, factor);
     const std::string path = out + "." + std::to_string(side) + ".png";
     if (const std::string err = savePng(pixels, side, side, path); !err.empty()) {
         std::cerr << "miravolt-make-ico: cannot write " << path << ": " << err << '\n';
@@ -115,7 +112,7 @@ int main(int argc, char** argv) {
     std::vector<std::vector<std::uint8_t>> images;
     auto offset = static_cast<std::uint32_t>(6 + 16 * count);
     for (const int factor : kFactors) {
-        images.push_back(factor == 1 ? image(icon, palette, factor) : png(icon, factor, argv[1]));
+        images.push_back(factor == 1 ? bitmap(icon, palette) : png(icon, factor, argv[1]));
         if (images.back().empty()) return 1;
         const int side = kIconSize * factor;
         file.push_back(static_cast<std::uint8_t>(side >= 256 ? 0 : side));  // 0 means 256

@@ -19,23 +19,11 @@
 
 #include "game/design.h"
 #include "platform/canvas.h"
+#include "tools/grown_icon.h"
 #include "tools/png_file.h"
 
 namespace {
 namespace fs = std::filesystem;
-
-// A side x side picture, black but for the art grown by factor, nearest
-// neighbour, centred: art pixel (x, y) covers factor x factor pixels.
-std::vector<std::uint32_t> enlarge(const IconPicture& icon, int side, int factor) {
-    const int art = kIconSize * factor;
-    const int at = (side - art) / 2;
-    std::vector<std::uint32_t> out(static_cast<std::size_t>(side) * side, 0);
-    for (int y = 0; y < art; ++y)
-        for (int x = 0; x < art; ++x)
-            out[static_cast<std::size_t>(y + at) * side + x + at] =
-                toPixel(icon[(y / factor) * kIconSize + x / factor]);
-    return out;
-}
 
 // The largest whole factor whose art square fits the mask's safe circle:
 // its diagonal at most 0.8 x side.
@@ -84,7 +72,7 @@ int main(int argc, char** argv) {
             return 1;
         }
         const fs::path file = dir / "miravolt.png";
-        if (const std::string err = savePng(enlarge(icon, side, factor), side, side, file.string()); !err.empty()) {
+        if (const std::string err = savePng(grownIcon(icon, side, factor), side, side, file.string()); !err.empty()) {
             std::cerr << "miravolt-make-icon: cannot write " << file.string() << ": " << err << '\n';
             return 1;
         }

@@ -158,23 +158,18 @@ void GameWindow::draw(const Frame& frame) {
 
 void GameWindow::present(const Frame& frame, const ChangedRects& changed) {
     if (!pixels_) return;
-    GdiFlush();  // GDI may still be reading the bitmap
     // A picture whose place moved is redrawn whole, black around it too.
     if (!(letterboxFor(width_, height_) == placed_)) {
         draw(frame);
         InvalidateRect(window_, nullptr, FALSE);
         return;
     }
+    GdiFlush();  // GDI may still be reading the bitmap
     // Only the blocks of the pixels that changed are zoomed and copied: a
     // tick moves a few small things, whatever the window's size.
-    const PixelTarget target{pixels_, width_, width_, height_};
     const HDC dc = GetDC(window_);
-    for (const PictureRect& part : changed) {
-        const ScreenRect r = onScreen(placed_, part, width_, height_);
-        if (r.empty()) continue;
-        drawLetterboxed(frame, placed_, target, part);
+    for (const ScreenRect& r : drawChanged(frame, placed_, {pixels_, width_, width_, height_}, changed))
         BitBlt(dc, r.x, r.y, r.width, r.height, memory_, r.x, r.y, SRCCOPY);
-    }
     ReleaseDC(window_, dc);
 }
 
