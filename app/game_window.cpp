@@ -8,7 +8,7 @@
 #include "app/display_watch.h"
 #include "app/held_stderr.h"
 #include "platform/letterbox.h"
-#include "app/tick_loop.h"
+#include "app/event_wait.h"
 #include "game/design.h"
 #include "platform/zoom.h"
 

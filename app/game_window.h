@@ -34,14 +34,14 @@ struct NoWindow : std::runtime_error {
 
 class GameWindow {
 public:
-    // Called once by the host before Form_Load (and by benches before
-    // runTicks): opens the window hidden. Throws NoWindow.
+    // Called once by the host before the core's start-up (and by benches):
+    // opens the window hidden. Throws NoWindow.
     GameWindow();
     ~GameWindow();
     GameWindow(const GameWindow&) = delete;
     GameWindow& operator=(const GameWindow&) = delete;
 
-    // Called by the host once Form_Load's picture has been presented.
+    // Called by the host once the start-up's picture has been presented.
     void show();
     // Called by the host when the composed picture changed: puts the
     // `changed` rectangles of `frame` on the screen (on the window's surface;

@@ -1,16 +1,36 @@
-// The window host: Form1 in a real window.
+// The window host: Form1 in a real window on Linux (X11 or Wayland).
 //
-// Implements: start-up (window hidden, Form_Load, first picture, then shown),
-//   key presses (auto-repeats too) and releases with the game's key codes,
-//   Timer1's ticks, presenting a frame only when the picture changed or the
-//   window needs repainting (also when it was resized), ending on SDL_QUIT
-//   (window closed, SIGINT, SIGTERM), and ending when the display watch tells
+// Implements: the one loop of the program: the core's start-up before the
+//   window shows, then waiting (app/event_wait.h) until an event comes or
+//   the core's next tick is due; key presses (auto-repeats too) and releases
+//   in the game's key codes, the loss of the keyboard focus, and ticks handed
+//   to the core (core/game_core.h); the rectangles it answers sent to the
+//   window, and the whole picture again when the window needs repainting
+//   (uncovered, shown, resized, its textures lost); ending on SDL_QUIT
+//   (window closed, SIGINT, SIGTERM), and when the display watch tells that
 //   the display or the window is gone.
-// Does not: draw (CanvasForm does), time the ticks (tick_loop.h does), or
+// Does not: run the game's rules (the core does), draw (GameWindow does), or
 //   print errors (main does).
 #pragma once
+
+#include <functional>
+
+#include "core/game_core.h"
+
+class GameWindow;
+
+// For benches: what they watch and do while the real loop runs.
+struct HostHooks {
+    std::function<void(GameWindow&)> shown;                            // once the first picture shows
+    std::function<void(const GameCore&, const TickTiming&)> afterTick;  // after each tick is presented
+    long tickLimit = 0;  // the loop ends after this many ticks; 0: only when the window closes
+};
 
 // Called once by main. Returns the exit status, 0 when the window is closed.
 // Throws NoWindow when there is no display, LostDisplay when it went away,
 // std::exception on other faults.
 int runMiravolt();
+
+// The same in a window of the caller's (a bench's, which may run other
+// loops in it afterwards).
+int runMiravoltIn(GameWindow& window, const HostHooks& hooks);

@@ -4,9 +4,9 @@
 // makes them when it presents through a renderer, and no game at all.
 //
 //   miravolt-bench-bare          uploads a 94 x 72 picture and presents it
-//                                every 60 ms, waiting in the host's own loop
+//                                every 60 ms, waiting in the host's own wait
 //   miravolt-bench-bare --idle   presents once, then only waits for events
-//   miravolt-bench-bare --wait-only  ticks every 60 ms in the host's loop but
+//   miravolt-bench-bare --wait-only  wakes every 60 ms in the host's wait but
 //                                draws nothing: what the waiting alone costs
 //
 // Like the game it shows its window only after the first present, prints
@@ -17,7 +17,8 @@
 #include <cstdio>
 #include <string_view>
 
-#include "app/tick_loop.h"
+#include "app/event_wait.h"
+#include "core/game_core.h"
 #include "platform/canvas.h"
 #include "platform/zoom.h"
 
@@ -102,12 +103,18 @@ int main(int argc, char** argv) {
         }
         return 0;
     }
-    runTickLoop({.timerRunning = [] { return true; },
-                 .tick =
-                     [&](const TickTiming&) {
-                         if (draws) bare.step();
-                     },
-                 .event = [&](const SDL_Event& e) { return bare.event(e); },
-                 .displaySocket = displaySocketOf(bare.window)});
-    return 0;
+    // The window host's own wait, on a grid of the game's period that never
+    // stops: what a window costs that wakes for every tick.
+    const int socket = displaySocketOf(bare.window);
+    TickGrid grid{kTickPeriod, {}};
+    followTimer(grid, true, TickClock::now());
+    for (;;) {
+        SDL_Event e;
+        if (waitEventUntil(e, grid.due, socket)) {
+            if (!bare.event(e)) return 0;
+            continue;
+        }
+        tickFired(grid, TickClock::now());
+        if (draws) bare.step();
+    }
 }

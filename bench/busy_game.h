@@ -1,25 +1,28 @@
-// BusyGame: a game in progress on the software canvas, played the way a busy
-// player would, for the benches to time.
+// BusyGame: a game in progress in the core, played the way a busy player
+// would, for the benches and tests to run on a clock of their own.
 #pragma once
 
-#include "game/design.h"
-#include "game/form1.h"
-#include "platform/canvas_form.h"
+#include "core/game_core.h"
 
 struct BusyGame {
-    CanvasForm form;
-    GameState state;
+    GameCore core;
+    TickClock::time_point clock{};  // stands still between ticks, jumps to each deadline
 
-    BusyGame() : form(form1Sprites()) {
-        Form_Load(state, form);
-        Form_KeyUp(state, form, KeyCode::Up, 0);
+    BusyGame() {
+        core.load(clock);
+        core.keyUp(kKeyUp, 0, clock);
     }
-    void restartIfOver() {
-        if (form.interval == 0) Form_KeyUp(state, form, KeyCode::Up, 0);
-    }
+    // Starts a new game after TIME OVER.
+    CoreAnswer restartIfOver() { return core.due() ? CoreAnswer{{}, core.due()} : core.keyUp(kKeyUp, 0, clock); }
     // Keeps balls flying: Down held for three ticks out of every eight.
-    void play(long tick) {
-        if (tick % 8 == 0) Form_KeyDown(state, form, KeyCode::Down, 0);
-        if (tick % 8 == 3) Form_KeyUp(state, form, KeyCode::Down, 0);
+    CoreAnswer play(long tick) {
+        if (tick % 8 == 0) return core.keyDown(kKeyDown, 0, clock);
+        if (tick % 8 == 3) return core.keyUp(kKeyDown, 0, clock);
+        return {{}, core.due()};
+    }
+    // The next tick, at its deadline; nothing once the game is over.
+    CoreAnswer tick() {
+        if (core.due()) clock = *core.due();
+        return core.tick(clock);
     }
 };

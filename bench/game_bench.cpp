@@ -1,5 +1,5 @@
-// What the game itself costs per tick, per composed frame and per game,
-// on the software canvas (no window): the budget is one 60 ms period a tick.
+// What the game itself costs per tick, per composed frame and per game, in
+// the core every host runs (no window): the budget is one 60 ms period a tick.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -9,13 +9,15 @@
 
 namespace {
 
+// One tick as a host gets it: the rules, the picture composed again and
+// the rectangles where it changed.
 void BM_Tick(benchmark::State& st) {
     BusyGame game;
     long tick = 0;
     for (auto _ : st) {
         game.restartIfOver();
         game.play(tick++);
-        Timer1_Timer(game.state, game.form);
+        benchmark::DoNotOptimize(game.tick());
     }
     st.counters["ticks/s"] = benchmark::Counter(static_cast<double>(st.iterations()), benchmark::Counter::kIsRate);
 }
@@ -23,10 +25,10 @@ BENCHMARK(BM_Tick);
 
 void BM_ComposeFrame(benchmark::State& st) {
     BusyGame game;
-    for (int i = 0; i < 30; ++i) Timer1_Timer(game.state, game.form);
+    for (int i = 0; i < 30; ++i) game.tick();
     Frame frame;
     for (auto _ : st) {
-        game.form.canvas.compose(frame);
+        game.core.form().canvas.compose(frame);
         benchmark::DoNotOptimize(frame.data());
     }
 }
@@ -38,13 +40,11 @@ BENCHMARK(BM_ComposeFrame);
 // of the picture a tick changes, how much its rectangles hold, and how many.
 void BM_ChangedRects(benchmark::State& st) {
     BusyGame game;
-    std::vector<Frame> pictures(1);
-    game.form.canvas.compose(pictures.back());
-    for (long tick = 0; game.form.interval != 0; ++tick) {
+    std::vector<Frame> pictures{game.core.picture()};
+    for (long tick = 0; game.core.due(); ++tick) {
         game.play(tick);
-        Timer1_Timer(game.state, game.form);
-        pictures.emplace_back();
-        game.form.canvas.compose(pictures.back());
+        game.tick();
+        pictures.push_back(game.core.picture());
     }
     std::size_t i = 0;
     double changed = 0, held = 0, rects = 0;
@@ -77,12 +77,12 @@ BENCHMARK(BM_ChangedRects)->ArgName("rects")->Arg(0)->Arg(1);
 void BM_WholeGame(benchmark::State& st) {
     BusyGame game;
     for (auto _ : st) {
-        Form_KeyUp(game.state, game.form, KeyCode::Up, 0);
-        for (long tick = 0; game.form.interval != 0; ++tick) {
+        game.restartIfOver();
+        for (long tick = 0; game.core.due(); ++tick) {
             game.play(tick);
-            Timer1_Timer(game.state, game.form);
+            game.tick();
         }
-        benchmark::DoNotOptimize(game.state.score);
+        benchmark::DoNotOptimize(game.core.state().score);
     }
 }
 BENCHMARK(BM_WholeGame)->Unit(benchmark::kMillisecond);

@@ -3,8 +3,10 @@
 // repeating timer; and beside the floor, a bare sleep to each absolute
 // deadline with no window and no game at all, which shows what the
 // machine's own scheduling allows. The four loops run one after the other
-// in one run, so they share the machine's noise; the three with a game run
-// the real game in a real window and present the way the host does.
+// in one run, so they share the machine's noise. The first is the host's
+// own loop (runMiravoltIn), played through key events in SDL's queue; the
+// two others with a game run the same core in the same window and present
+// its answers as the host does.
 //
 //   miravolt-bench-ticks [--ticks N]     (needs a display; Xvfb is fine)
 //
@@ -26,8 +28,7 @@
 #include <vector>
 
 #include "app/game_window.h"
-#include "app/screen.h"
-#include "app/tick_loop.h"
+#include "app/window_host.h"
 #include "bench/busy_game.h"
 
 namespace {
@@ -37,21 +38,25 @@ using Ms = std::chrono::duration<double, std::milli>;
 constexpr long kTicksInAGame = 1017;  // 61 s of game clock at 0.06 s a tick
 
 // A game being played in the window: restarted when its time is over, a ball
-// fired every few ticks, the picture presented only when it changed.
+// fired every few ticks, the picture presented only where it changed.
 class PlayedGame {
 public:
-    explicit PlayedGame(GameWindow& window) : screen_{window, game_.form.canvas} {}
+    explicit PlayedGame(GameWindow& window) : window_(window) {}
 
-    void tick() {
-        game_.restartIfOver();
-        game_.play(ticks_++);
-        Timer1_Timer(game_.state, game_.form);
-        screen_.update();
+    void tick(TickClock::time_point now) {
+        game_.clock = now;
+        present(game_.restartIfOver());
+        present(game_.play(ticks_++));
+        present(game_.core.tick(now));
     }
 
 private:
+    void present(const CoreAnswer& answer) {
+        if (!answer.changed.empty()) window_.present(game_.core.picture(), answer.changed);
+    }
+
+    GameWindow& window_;
     BusyGame game_;
-    Screen screen_;
     long ticks_ = 0;
 };
 
@@ -68,7 +73,7 @@ struct Record {
     }
     void tick(PlayedGame& game, TickClock::time_point at) {
         ran.push_back(at);
-        game.tick();
+        game.tick(at);
         busyMs.push_back(Ms(TickClock::now() - at).count());
     }
     void wokeAt(TickClock::time_point at) {
@@ -106,12 +111,33 @@ double report(const char* name, const Record& r, long ticks) {
     return percentile(late, 0.99);
 }
 
-// (a) The host's own loop.
+// A key as SDL's queue hands it to the window host.
+void pushKey(Uint32 type, SDL_Keycode key) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.sym = key;
+    SDL_PushEvent(&e);
+}
+
+// (a) The host's own loop, played as PlayedGame plays: its keys go through
+// SDL's queue, so the host's event handling is timed too.
 Record ours(GameWindow& window, long ticks) {
-    PlayedGame game(window);
     Record r(ticks);
-    r.start = TickClock::now();
-    runTicks(window, ticks, [&](const TickTiming& t) { r.tick(game, t.ran); });
+    long played = 0;
+    runMiravoltIn(window, {.shown = [&](GameWindow&) { pushKey(SDL_KEYUP, SDLK_UP); },
+                           .afterTick =
+                               [&](const GameCore& core, const TickTiming& t) {
+                                   // The grid starts when the host handles the Up release.
+                                   if (r.ran.empty()) r.start = t.due - kTickPeriod;
+                                   r.ran.push_back(t.ran);
+                                   r.busyMs.push_back(Ms(TickClock::now() - t.ran).count());
+                                   const long tick = ++played;
+                                   if (!core.due()) pushKey(SDL_KEYUP, SDLK_UP);  // TIME OVER: again
+                                   if (tick % 8 == 0) pushKey(SDL_KEYDOWN, SDLK_DOWN);
+                                   if (tick % 8 == 3) pushKey(SDL_KEYUP, SDLK_DOWN);
+                               },
+                           .tickLimit = ticks});
     r.end = TickClock::now();
     return r;
 }
@@ -218,7 +244,7 @@ int main(int argc, char** argv) {
         std::printf("%-22s %5s %10s %9s %9s %9s %9s %9s %9s\n", "", "", "", "ms", "ms", "ms", "ms", "ms", "ms");
         std::fflush(stdout);
         const Record host = ours(window, ticks);
-        const double oursP99 = report("ours (runTicks)", host, ticks);
+        const double oursP99 = report("ours (host loop)", host, ticks);
         const double floorP99 = report("floor: bare sleep", bareSleep(ticks), ticks);
         report("sleep 60 ms after tick", naiveSleep(window, ticks), ticks);
         report("SDL_AddTimer 60 ms", sdlTimer(window, ticks), ticks);

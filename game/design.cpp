@@ -17,11 +17,15 @@ SpritePicture paint(const std::array<std::string_view, 10>& art, Rgb colour) {
 SpriteSet form1Sprites() {
     constexpr std::array<int, 3> inpLeft{24, 24, 0};  // never seen: all start at y 100
     constexpr std::array<int, 3> bacLeft{64, 40, 56};
-    SpriteSet set{};
+    SpriteSet set{.perFamily = 3, .designs = std::vector<SpriteDesign>(6), .drawOrder = {}};
     for (int k = 0; k < 3; ++k) {
-        set[spriteSlot(SpriteKind::inp, k)] = {paint(kPocketArt, kIndexColour[k]), inpLeft[k], 100};
-        set[spriteSlot(SpriteKind::bac, k)] = {paint(kBallArt, kIndexColour[k]), bacLeft[k], 100};
+        set.designs[spriteSlot(3, SpriteKind::inp, k)] = {paint(kPocketArt, kIndexColour[k]), inpLeft[k], 100};
+        set.designs[spriteSlot(3, SpriteKind::bac, k)] = {paint(kBallArt, kIndexColour[k]), bacLeft[k], 100};
     }
+    // Pockets first, then balls from 2 down to 0: a ball shows above a pocket,
+    // and the lowest-numbered of the balls waiting in the lane is on top.
+    for (int k = 0; k < 3; ++k) set.drawOrder.push_back(spriteSlot(3, SpriteKind::inp, k));
+    for (int k = 2; k >= 0; --k) set.drawOrder.push_back(spriteSlot(3, SpriteKind::bac, k));
     return set;
 }
 

@@ -10,7 +10,8 @@
 
 inline constexpr std::string_view kCaption = "Miravolt";
 
-// inp(0..2) and bac(0..2) in their colours, parked below the visible area.
+// inp(0..2) and bac(0..2) in their colours, parked below the visible area,
+// and which of them covers which.
 SpriteSet form1Sprites();
 
 using IconPicture = std::array<Rgb, kIconSize * kIconSize>;

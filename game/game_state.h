@@ -4,6 +4,7 @@
 #include <array>
 
 #include "platform/form_engine.h"
+#include "platform/key_codes.h"
 
 using Trio = std::array<int, 3>;
 
@@ -31,10 +32,9 @@ inline constexpr int InFlight = 2;
 inline constexpr int Spent = 3;
 }  // namespace BallState
 
-namespace KeyCode {
-inline constexpr int Up = 38;
-inline constexpr int Down = 40;
-}  // namespace KeyCode
+// Timer1's period: every tick counts as this much game time, and the hosts
+// tick this often, so the clock reads in seconds.
+inline constexpr int kTickMilliseconds = 60;
 
 // Index k names a colour everywhere: 0 magenta, 1 red, 2 green.
 inline constexpr std::array<Rgb, 3> kIndexColour{{{255, 66, 255}, {255, 66, 66}, {0, 255, 0}}};

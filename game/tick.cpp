@@ -13,7 +13,7 @@ void Timer1_Timer(GameState& s, FormEngine& form) {
     const auto seconds = static_cast<long long>(std::floor(s.timeLeft));
     form.print("TIM" + numberText(seconds) + "  SCO" + numberText(s.score) + "  ");
 
-    s.timeLeft -= 0.06;
+    s.timeLeft -= kTickMilliseconds / 1000.0;  // the very double 0.06
     form.line(12, 15, 12, 80, kGrey);
 
     // Each index finishes all its steps before the next one moves.

@@ -1,16 +1,16 @@
 #include "platform/canvas.h"
 
 #include <cstdlib>
-#include <cstring>
 
 #include "platform/changed_rects.h"
 #include "platform/glyphs.h"
 #include "platform/utf8.h"
 
-Canvas::Canvas(const SpriteSet& sprites) {
-    for (std::size_t i = 0; i < sprites.size(); ++i) {
-        for (std::size_t p = 0; p < pictures_[i].size(); ++p) pictures_[i][p] = toPixel(sprites[i].picture[p]);
-        places_[i] = {sprites[i].left, sprites[i].top};
+Canvas::Canvas(const SpriteSet& sprites)
+    : perFamily_(sprites.perFamily), pictures_(sprites.designs.size()), drawOrder_(sprites.drawOrder) {
+    for (std::size_t i = 0; i < sprites.designs.size(); ++i) {
+        for (std::size_t p = 0; p < pictures_[i].size(); ++p) pictures_[i][p] = toPixel(sprites.designs[i].picture[p]);
+        places_.push_back({sprites.designs[i].left, sprites.designs[i].top});
     }
 }
 
@@ -53,18 +53,15 @@ void Canvas::line(int x1, int y1, int x2, int y2, Rgb colour) {
 }
 
 void Canvas::move(SpriteKind kind, int k, int left, int top) {
-    if (k < 0 || k > 2) return;
-    places_[spriteSlot(kind, k)] = {left, top};
+    if (k < 0 || k >= perFamily_) return;
+    places_[static_cast<std::size_t>(spriteSlot(perFamily_, kind, k))] = {left, top};
 }
 
 void Canvas::compose(Frame& out) const {
     out = surface_;
-    // Pockets first, then balls from 2 down to 0: a ball shows above a pocket,
-    // and the lowest-numbered of the balls waiting in the lane is on top.
-    constexpr std::array<int, 6> order{0, 1, 2, 5, 4, 3};
-    for (int slot : order) {
-        const auto& pic = pictures_[slot];
-        const SpritePlace at = places_[slot];
+    for (int slot : drawOrder_) {
+        const auto& pic = pictures_[static_cast<std::size_t>(slot)];
+        const SpritePlace at = places_[static_cast<std::size_t>(slot)];
         for (int sy = 0; sy < kSpriteSize; ++sy) {
             const long long y = static_cast<long long>(at.top) + sy;
             if (y < 0 || y >= kSurfaceHeight) continue;
@@ -75,13 +72,6 @@ void Canvas::compose(Frame& out) const {
             }
         }
     }
-}
-
-bool composeIfChanged(const Canvas& canvas, Frame& scratch, Frame& shown) {
-    canvas.compose(scratch);
-    if (std::memcmp(scratch.data(), shown.data(), sizeof(Frame)) == 0) return false;
-    shown = scratch;
-    return true;
 }
 
 bool composeIfChanged(const Canvas& canvas, Frame& scratch, Frame& shown, ChangedRects& changed) {

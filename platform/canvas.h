@@ -1,9 +1,10 @@
 // Canvas: the window's persistent 94 x 72 drawing surface in memory, its print
-// cursor and six opaque sprites above it.
+// cursor and the opaque sprites above it.
 //
 // Implements: clear, print (painting its own box in the back colour, with
 //   the glyphs baked into the program), lines,
-//   sprite moves, and the composed picture; everything clips to the surface.
+//   sprite moves, and the composed picture, sprites in the order the design
+//   gives; everything clips to the surface.
 // Does not: open windows, scale, or know any game rule. The window host copies
 //   and zooms compose()'s pixels; the headless driver writes them to PNG.
 #pragma once
@@ -11,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "platform/sprite.h"
 
@@ -46,7 +48,6 @@ public:
     void line(int x1, int y1, int x2, int y2, Rgb colour);
     void move(SpriteKind kind, int k, int left, int top);
 
-    SpritePlace place(SpriteKind kind, int k) const { return places_[spriteSlot(kind, k)]; }
     const Frame& surface() const { return surface_; }
     void compose(Frame& out) const;
 
@@ -56,16 +57,16 @@ private:
     }
 
     Frame surface_{};
-    std::array<std::array<Pixel, kSpriteSize * kSpriteSize>, 6> pictures_{};
-    std::array<SpritePlace, 6> places_{};
+    int perFamily_ = 0;
+    std::vector<std::array<Pixel, kSpriteSize * kSpriteSize>> pictures_;
+    std::vector<SpritePlace> places_;
+    std::vector<int> drawOrder_;
 };
 
-// Called by the hosts after every handler: composes the picture into
-// `shown`, by way of `scratch`, and tells whether it changed. Most key
-// presses and many ticks change nothing, and then nothing need be drawn.
-bool composeIfChanged(const Canvas& canvas, Frame& scratch, Frame& shown);
-
-// The same, and `changed` says where (changed_rects.h): the window host
-// redraws and sends only those rectangles. Empty when nothing changed.
+// Called by the core after every handler: composes the picture into
+// `shown`, by way of `scratch`, and says in `changed` where it differs from
+// before (changed_rects.h), so a host redraws and sends only those
+// rectangles. Most key presses and many ticks change nothing: then `changed`
+// is empty and the answer false.
 struct ChangedRects;
 bool composeIfChanged(const Canvas& canvas, Frame& scratch, Frame& shown, ChangedRects& changed);

@@ -1,7 +1,10 @@
-// Plain data for the six 10 x 10 sprites: pictures and starting places.
+// Plain data for the sprites above the surface: how many, their 10 x 10
+// pictures, where they start and which covers which. The game's design
+// (game/design.h) fills it; the canvas only follows it.
 #pragma once
 
 #include <array>
+#include <vector>
 
 #include "platform/form_engine.h"
 
@@ -15,7 +18,10 @@ struct SpriteDesign {
     int top = 0;
 };
 
-// Six sprites in the order inp(0..2), bac(0..2).
-using SpriteSet = std::array<SpriteDesign, 6>;
+struct SpriteSet {
+    int perFamily = 0;                  // inp(0 .. perFamily - 1) and bac(0 .. perFamily - 1)
+    std::vector<SpriteDesign> designs;  // every inp, then every bac: see spriteSlot
+    std::vector<int> drawOrder;         // slots, the one drawn first (lowest) first
+};
 
-constexpr int spriteSlot(SpriteKind kind, int k) { return (kind == SpriteKind::bac ? 3 : 0) + k; }
+constexpr int spriteSlot(int perFamily, SpriteKind kind, int k) { return (kind == SpriteKind::bac ? perFamily : 0) + k; }

@@ -5,15 +5,15 @@ void followTimer(TickGrid& grid, bool running, TickClock::time_point now) {
     if (!running)
         grid.due.reset();
     else if (!grid.due)
-        grid.due = now + kTickPeriod;
+        grid.due = now + grid.period;
 }
 
 void tickFired(TickGrid& grid, TickClock::time_point now) {
     if (!grid.due) return;
     // A few missed periods are made up so the game clock keeps pace; a long
     // stall (a suspended laptop, a debugger) is forgotten, not replayed.
-    if (now - *grid.due > kMaxCatchUp * kTickPeriod)
-        grid.due = now + kTickPeriod;
+    if (now - *grid.due > kMaxCatchUp * grid.period)
+        grid.due = now + grid.period;
     else
-        *grid.due += kTickPeriod;
+        *grid.due += grid.period;
 }

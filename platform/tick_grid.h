@@ -1,12 +1,12 @@
 // TickGrid: when Timer1's next tick is due.
 //
-// Implements: a steady 60 ms grid (each deadline is the previous one plus a
+// Implements: a steady grid of the game's period (each deadline is the previous one plus a
 //   period, so a tick that runs late does not push the later ones back); the
 //   grid starts one period after the timer starts, is kept when the game sets
 //   a non-zero interval again while ticks run, and restarts from "now" after
 //   a stall of more than kMaxCatchUp periods instead of firing a burst.
-// Does not: read the clock, wait, or call the game. The window host's loop
-//   (app/tick_loop.cpp) passes the time in, so tests can use a fake clock.
+// Does not: read the clock, wait, or call the game. The core (core/game_core.h)
+//   passes the time in, so tests can use a fake clock.
 #pragma once
 
 #include <chrono>
@@ -14,7 +14,6 @@
 
 using TickClock = std::chrono::steady_clock;
 
-inline constexpr std::chrono::milliseconds kTickPeriod{60};  // the game counts 0.06 s a tick
 inline constexpr int kMaxCatchUp = 3;  // periods a late tick may still catch up
 
 // One tick as a host's loop ran it: its deadline on the grid and when it
@@ -25,6 +24,7 @@ struct TickTiming {
 };
 
 struct TickGrid {
+    TickClock::duration period{};              // from one tick's deadline to the next
     std::optional<TickClock::time_point> due;  // next deadline; empty while stopped
 };
 

@@ -69,7 +69,7 @@ TEST_F(GameTest, BallThatFallsOutAsTheNextBallIsBackInTheLaneAtOnce) {
     tick();
     EXPECT_EQ(form.bac[0], (Place{1, 60}));
     EXPECT_EQ(form.bac[1], (Place{17, 73}));
-    press(KeyCode::Down);
+    press(kKeyDown);
     EXPECT_EQ(s.ballState[0], BallState::Charging);
 }
 

@@ -15,7 +15,7 @@ protected:
     // Sprites parked off the surface, so only what a test draws shows.
     static SpriteSet parked() {
         SpriteSet set = form1Sprites();
-        for (auto& s : set) s.top = 100;
+        for (auto& s : set.designs) s.top = 100;
         return set;
     }
     Canvas canvas{parked()};
@@ -109,7 +109,7 @@ TEST_F(CanvasTest, SpritesAreOpaqueAboveTextAndLines) {
     Frame frame;
     canvas.compose(frame);
     const SpriteSet sprites = form1Sprites();
-    const SpritePicture& pocket = sprites[0].picture;
+    const SpritePicture& pocket = sprites.designs[0].picture;
     for (int y = 0; y < kSpriteSize; ++y)
         for (int x = 0; x < kSpriteSize; ++x)
             EXPECT_EQ(frame[(20 + y) * kSurfaceWidth + 20 + x], toPixel(pocket[y * kSpriteSize + x])) << x << ',' << y;
@@ -131,6 +131,29 @@ TEST_F(CanvasTest, BallsShowAbovePocketsAndBallZeroOnTop) {
     canvas.compose(frame);
     EXPECT_EQ(frame[40 * kSurfaceWidth + 45], toPixel(kIndexColour[2]));
     EXPECT_EQ(frame[65 * kSurfaceWidth + 5], toPixel(kIndexColour[0]));
+}
+
+// The canvas draws the sprites the design gives, in the design's order,
+// and ignores moves of sprites it does not have.
+TEST_F(CanvasTest, SpritesFollowTheDesignsCountAndOrder) {
+    SpriteSet two = parked();
+    two.perFamily = 1;
+    two.designs = {two.designs[0], two.designs[3]};  // inp(0) and bac(0)
+    for (const std::vector<int>& order : {std::vector<int>{0, 1}, std::vector<int>{1, 0}}) {
+        two.drawOrder = order;
+        Canvas c{two};
+        c.move(SpriteKind::inp, 0, 40, 35);
+        c.move(SpriteKind::bac, 0, 40, 35);
+        c.move(SpriteKind::bac, 1, 0, 0);  // no such sprite
+        Frame frame;
+        c.compose(frame);
+        EXPECT_EQ(frame[0], 0u) << "a sprite the design lacks was drawn";
+        // The one drawn last covers the other wherever their pixels differ.
+        const SpritePicture& last = two.designs[static_cast<std::size_t>(order.back())].picture;
+        for (int y = 0; y < kSpriteSize; ++y)
+            for (int x = 0; x < kSpriteSize; ++x)
+                ASSERT_EQ(frame[(35 + y) * kSurfaceWidth + 40 + x], toPixel(last[y * kSpriteSize + x])) << x << ',' << y;
+    }
 }
 
 }  // namespace

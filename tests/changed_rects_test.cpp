@@ -82,31 +82,29 @@ Spread spreadOf(const Frame& before, const Frame& after) {
 TEST(ChangedRects, ReplayedOverPlayedGamesGiveEachNewPicture) {
     for (const unsigned seed : {1u, 2u, 3u}) {
         BusyGame game;  // the title screen and an Up release
-        game.form.random.seed(seed);
+        game.core.form().random.seed(seed);
         std::mt19937 rng(seed);
-        Frame shown{};  // black, as the window is before its first picture
-        Frame scratch{};
+        Frame shown = game.core.picture();
         long changedPixels = 0, rectPixels = 0, boxPixels = 0, ticks = 0;
-        const auto check = [&](const std::string& when) {
+        // Every answer of the core, checked against the picture it answered
+        // the time before: the rectangles hold every change.
+        const auto check = [&](const CoreAnswer& answer, const std::string& when) {
             const Frame before = shown;
-            ChangedRects changed;
-            const bool any = composeIfChanged(game.form.canvas, scratch, shown, changed);
-            EXPECT_EQ(any, !changed.empty());
-            expectSound(before, shown, changed, when);
+            shown = game.core.picture();
+            expectSound(before, shown, answer.changed, when);
             const Spread s = spreadOf(before, shown);
             changedPixels += s.pixels;
             boxPixels += s.box;
-            rectPixels += areaOf(changed);
+            rectPixels += areaOf(answer.changed);
             // Never more than one box around all the changes would draw.
-            EXPECT_LE(areaOf(changed), s.box) << when;
+            EXPECT_LE(areaOf(answer.changed), s.box) << when;
         };
-        check("seed " + std::to_string(seed) + ", first picture");
-        for (long tick = 0; game.form.interval != 0; ++tick) {
-            if (rng() % 1500 == 0) Form_KeyUp(game.state, game.form, KeyCode::Up, 0);  // a restart
-            game.play(tick + rng() % 3);
-            Timer1_Timer(game.state, game.form);
+        for (long tick = 0; game.core.due(); ++tick) {
+            const std::string when = "seed " + std::to_string(seed) + ", tick " + std::to_string(tick);
+            if (rng() % 1500 == 0) check(game.core.keyUp(kKeyUp, 0, game.clock), when + ", restart");
+            check(game.play(tick + rng() % 3), when + ", keys");
+            check(game.tick(), when);
             ++ticks;
-            check("seed " + std::to_string(seed) + ", tick " + std::to_string(tick));
         }
         EXPECT_GT(ticks, 1000);
         // A pocket that moves one pixel changes about half the pixels of its

@@ -25,7 +25,7 @@ protected:
     // Up released: a fresh game with pocket 1 at 40 and reels 6, 7, 8.
     void startGame(std::initializer_list<double> randoms = {0.5, 0, 0.5, 0.99}) {
         form.randoms.assign(randoms);
-        Form_KeyUp(s, form, KeyCode::Up, 0);
+        Form_KeyUp(s, form, kKeyUp, 0);
         ASSERT_TRUE(form.randoms.empty());
         form.log.clear();
         form.prints.clear();
@@ -38,9 +38,9 @@ protected:
     void release(int key) { Form_KeyUp(s, form, key, 0); }
     // Holds Down through `charge` ticks and releases it.
     void fire(int charge) {
-        press(KeyCode::Down);
+        press(kKeyDown);
         tick(charge);
-        release(KeyCode::Down);
+        release(kKeyDown);
     }
     // Puts every pocket where no ball of the test can reach it: far right, or
     // far left when the balls come down on the right.

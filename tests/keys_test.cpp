@@ -8,16 +8,16 @@ namespace {
 
 TEST_F(GameTest, DownChargesOnPressAndFiresOnRelease) {
     startGame();
-    press(KeyCode::Down);
+    press(kKeyDown);
     EXPECT_EQ(s.ballState[0], BallState::Charging);
     const std::string charging = state();
-    for (int n = 0; n < 5; ++n) press(KeyCode::Down);  // key repeat
+    for (int n = 0; n < 5; ++n) press(kKeyDown);  // key repeat
     EXPECT_EQ(state(), charging);
 
     tick(2);
-    press(KeyCode::Down);
+    press(kKeyDown);
     EXPECT_EQ(s.ballCharge[0], 2);
-    release(KeyCode::Down);
+    release(kKeyDown);
     EXPECT_EQ(s.ballState, (Trio{BallState::InFlight, BallState::Ready, BallState::Ready}));
     EXPECT_EQ(s.ballDY[0], -8);
     EXPECT_EQ(s.ballDX[0], 0);
@@ -32,8 +32,8 @@ TEST_F(GameTest, FiringAdvancesTheNextBallRoundTheThree) {
         SCOPED_TRACE(n);
         ASSERT_EQ(s.nextBall, n);
         s.ballState[n] = BallState::Ready;
-        press(KeyCode::Down);
-        release(KeyCode::Down);
+        press(kKeyDown);
+        release(kKeyDown);
         EXPECT_EQ(s.ballState[n], BallState::InFlight);
         EXPECT_EQ(s.ballDY[n], -8);
         EXPECT_EQ(s.nextBall, (n + 1) % 3);
@@ -50,13 +50,13 @@ TEST_F(GameTest, DownDoesNothingUnlessTheNextBallIsReadyOrCharging) {
         s.ballState[1] = st;
         if (st == BallState::Ready) {
             const std::string before = state();
-            release(KeyCode::Down);
+            release(kKeyDown);
             EXPECT_EQ(state(), before);
             continue;
         }
         const std::string before = state();
-        press(KeyCode::Down);
-        release(KeyCode::Down);
+        press(kKeyDown);
+        release(kKeyDown);
         EXPECT_EQ(state(), before);
     }
     EXPECT_TRUE(form.log.empty());
@@ -75,7 +75,7 @@ TEST_F(GameTest, OtherKeysDoNothing) {
         }
         // Up acts on its release only.
         const std::string before = state();
-        press(KeyCode::Up);
+        press(kKeyUp);
         EXPECT_EQ(state(), before);
     }
     EXPECT_TRUE(form.log.empty());
@@ -89,7 +89,7 @@ TEST_F(GameTest, UpRestartsAGameAtOnceAndTheTicksGoOn) {
     s.rowMark = {1, 0, 0};
     form.log.clear();
     form.randoms = {0.5, 0, 0.5, 0.99};
-    release(KeyCode::Up);
+    release(kKeyUp);
     EXPECT_EQ(form.log, (std::vector<std::string>{"persistent 1", "interval 1", "clear", "random", "random", "random",
                                                   "random"}));
     EXPECT_EQ(state(), "state score=0 timeLeft=61 pocketX=20,40,60 pocketStep=1,-1,1 reel=6,7,8 reelSpin=0 "
@@ -104,15 +104,15 @@ TEST_F(GameTest, KeysOnTheTitleScreenChangeTheStateOnly) {
     form.randoms = {0.5, 0, 0.5, 0.99};
     Form_Load(s, form);
     form.log.clear();
-    press(KeyCode::Down);
-    release(KeyCode::Down);
+    press(kKeyDown);
+    release(kKeyDown);
     EXPECT_EQ(s.ballState[0], BallState::InFlight);
     EXPECT_EQ(s.nextBall, 1);
     EXPECT_TRUE(form.log.empty());  // nothing moves or prints, the timer stays stopped
     EXPECT_EQ(form.interval, 0);
 
     form.randoms = {0.5, 0, 0.5, 0.99};
-    release(KeyCode::Up);  // the first game undoes it
+    release(kKeyUp);  // the first game undoes it
     EXPECT_EQ(s.ballState, (Trio{0, 0, 0}));
     EXPECT_EQ(s.nextBall, 0);
     EXPECT_EQ(form.interval, 1);

@@ -115,8 +115,8 @@ constexpr Mix kMixes[] = {
 
 int anyKeyCode(std::mt19937_64& rng, const Mix& mix) {
     const double r = std::uniform_real_distribution<double>(0, 1)(rng);
-    if (r < mix.down) return KeyCode::Down;
-    if (r < mix.down + mix.up) return KeyCode::Up;
+    if (r < mix.down) return kKeyDown;
+    if (r < mix.down + mix.up) return kKeyUp;
     constexpr int kOdd[] = {INT_MIN, INT_MAX, 0, -1, 37, 39, 41, -38, -40, 38 + 256, 40 + 256, 13, 32};
     if (rng() % 2) return kOdd[rng() % std::size(kOdd)];
     return static_cast<int>(static_cast<std::uint32_t>(rng()));
@@ -152,21 +152,21 @@ bool same(const GameState& a, const GameState& b) {
 // What one event may do to the state it found.
 void expectStep(Event e, int code, const GameState& before, const GameState& after, int intervalAfter) {
     const int fired = before.nextBall;
-    if (e == Event::Release && code == KeyCode::Up) {
+    if (e == Event::Release && code == kKeyUp) {
         EXPECT_EQ(after.score, 0);
         EXPECT_EQ(after.timeLeft, 61);
         EXPECT_EQ(after.nextBall, 0);
         EXPECT_EQ(intervalAfter, 1);
         return;
     }
-    if (e == Event::Release && code == KeyCode::Down && before.ballState[fired] == BallState::Charging) {
+    if (e == Event::Release && code == kKeyDown && before.ballState[fired] == BallState::Charging) {
         EXPECT_EQ(after.nextBall, (fired + 1) % 3) << "a fired ball hands on to the next";
         EXPECT_EQ(after.ballState[fired], BallState::InFlight);
         EXPECT_EQ(after.ballDY[fired], -8);
         EXPECT_TRUE(sameExceptBalls(before, after));
         return;
     }
-    if (e == Event::Press && code == KeyCode::Down && before.ballState[fired] == BallState::Ready) {
+    if (e == Event::Press && code == kKeyDown && before.ballState[fired] == BallState::Ready) {
         GameState expected = before;
         expected.ballState[fired] = BallState::Charging;
         EXPECT_TRUE(same(expected, after)) << "a Down press only starts the charge";
@@ -210,7 +210,7 @@ void play(std::uint64_t seed, const Mix& mix, int events, Seen& seen) {
         int code = e == Event::Tick ? 0 : anyKeyCode(rng, mix);
         if (form.inner.interval == 0 && std::uniform_real_distribution<double>(0, 1)(rng) < kUpWhenStopped) {
             e = Event::Release;
-            code = KeyCode::Up;
+            code = kKeyUp;
         }
         // The window only ticks while the timer runs; keys come at any time.
         if (e == Event::Tick && form.inner.interval == 0) continue;
@@ -227,11 +227,11 @@ void play(std::uint64_t seed, const Mix& mix, int events, Seen& seen) {
 
         ++seen.events;
         seen.ticks += e == Event::Tick;
-        seen.games += e == Event::Release && code == KeyCode::Up;
+        seen.games += e == Event::Release && code == kKeyUp;
         seen.timeOvers += e == Event::Tick && form.inner.interval == 0;
         seen.scored += s.score > before.score && e == Event::Tick;
         seen.spins += before.reelSpin == 0 && s.reelSpin > 0;
-        seen.fired += e == Event::Release && code == KeyCode::Down && s.nextBall != before.nextBall;
+        seen.fired += e == Event::Release && code == kKeyDown && s.nextBall != before.nextBall;
         for (int k : s.ballState) seen.ballStates.insert(k);
 
         // The surface only ever holds black, the text colours and the grey guide.

@@ -21,7 +21,7 @@ int runDueTicks(TickGrid& grid, TickClock::time_point now) {
 }
 
 TEST(TickGrid, StartsOnePeriodAfterTheTimerStarts) {
-    TickGrid grid;
+    TickGrid grid{60ms, {}};
     followTimer(grid, false, kStart);
     EXPECT_FALSE(grid.due);
     followTimer(grid, true, kStart);
@@ -29,7 +29,7 @@ TEST(TickGrid, StartsOnePeriodAfterTheTimerStarts) {
 }
 
 TEST(TickGrid, LateTicksDoNotDriftOverAWholeGame) {
-    TickGrid grid;
+    TickGrid grid{60ms, {}};
     followTimer(grid, true, kStart);
     // 1017 ticks make one game; each runs a little late, by up to 7 ms.
     for (int n = 1; n <= 1017; ++n) {
@@ -42,7 +42,7 @@ TEST(TickGrid, LateTicksDoNotDriftOverAWholeGame) {
 }
 
 TEST(TickGrid, IntervalSetWhileRunningKeepsTheGrid) {
-    TickGrid grid;
+    TickGrid grid{60ms, {}};
     followTimer(grid, true, kStart);
     tickFired(grid, kStart + 61ms);
     followTimer(grid, true, kStart + 100ms);  // Up released mid-game
@@ -50,7 +50,7 @@ TEST(TickGrid, IntervalSetWhileRunningKeepsTheGrid) {
 }
 
 TEST(TickGrid, StopThenStartBeginsANewGrid) {
-    TickGrid grid;
+    TickGrid grid{60ms, {}};
     followTimer(grid, true, kStart);
     tickFired(grid, kStart + 60ms);
     followTimer(grid, false, kStart + 60ms);  // TIME OVER
@@ -71,7 +71,7 @@ class TickGridStall : public ::testing::TestWithParam<Stall> {};
 
 TEST_P(TickGridStall, CatchesUpAFewPeriodsButNeverBursts) {
     const Stall& c = GetParam();
-    TickGrid grid;
+    TickGrid grid{60ms, {}};
     followTimer(grid, true, kStart);
     const auto wake = kStart + 60ms + c.late;
     EXPECT_EQ(runDueTicks(grid, wake), c.ticksAtOnce);
@@ -91,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, TickGridStall,
                          });
 
 TEST(TickGrid, NewGridAfterAStallKeepsItsOwnPace) {
-    TickGrid grid;
+    TickGrid grid{60ms, {}};
     followTimer(grid, true, kStart);
     const auto wake = kStart + 3s;
     runDueTicks(grid, wake);

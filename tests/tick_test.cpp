@@ -55,7 +55,7 @@ TEST_F(GameTest, ClockRunsDownToTimeOverInTick1017) {
 
     // Up starts the next game.
     form.randoms = {0.5, 0, 0.5, 0.99};
-    release(KeyCode::Up);
+    release(kKeyUp);
     EXPECT_EQ(form.interval, 1);
     EXPECT_EQ(s.timeLeft, 61);
     tick();

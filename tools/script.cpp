@@ -10,8 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "game/design.h"
-#include "game/form1.h"
+#include "core/game_core.h"
 #include "platform/utf8.h"
 #include "tools/png_file.h"
 #include "tools/state_line.h"
@@ -54,12 +53,16 @@ void expectCount(const std::vector<std::string_view>& w, std::size_t n) {
 }
 
 struct Session {
-    explicit Session(std::ostream& out) : canvas(form1Sprites()), form(canvas, out), out(out) {}
+    explicit Session(std::ostream& out) : core(Picture::notShown), form(core.form(), out), out(out) {
+        core.talkThrough(form);
+    }
 
-    CanvasForm canvas;
+    GameCore core;
     TracingForm form;
-    GameState state;
     std::ostream& out;
+    // The script's own clock: it stands still between ticks and jumps to
+    // each tick's deadline, so a script plays the same at any speed.
+    TickClock::time_point clock{};
 
     void run(std::string_view line) {
         std::size_t first = 0;
@@ -79,21 +82,24 @@ struct Session {
             form.queued.insert(form.queued.end(), values.begin(), values.end());
         } else if (cmd == "load") {
             expectCount(w, 1);
-            Form_Load(state, form);
+            core.load(clock);
         } else if (cmd == "down" || cmd == "up") {
             expectCount(w, 2);
             const int code = number<int>(w[1], "key code");
-            if (cmd == "down") Form_KeyDown(state, form, code, 0);
-            else Form_KeyUp(state, form, code, 0);
+            if (cmd == "down") core.keyDown(code, 0, clock);
+            else core.keyUp(code, 0, clock);
         } else if (cmd == "tick") {
             if (w.size() > 2) throw BadLine{"tick: unexpected argument: " + printable(w[2])};
             const long long n = w.size() == 2 ? number<long long>(w[1], "tick count") : 1;
             if (n < 0) throw BadLine{"tick count is negative: " + printable(w[1])};
             // Ticks arrive only while the timer runs; a stopped game ends the burst.
-            for (long long i = 0; i < n && canvas.interval != 0; ++i) Timer1_Timer(state, form);
+            for (long long i = 0; i < n && core.due(); ++i) {
+                clock = *core.due();
+                core.tick(clock);
+            }
         } else if (cmd == "state") {
             expectCount(w, 1);
-            out << stateLine(state, canvas.interval) << '\n';
+            out << stateLine(core.state(), core.form().interval) << '\n';
         } else if (cmd == "trace") {
             expectCount(w, 2);
             if (w[1] == "on") form.tracing = true;
@@ -106,7 +112,7 @@ struct Session {
             if (path.empty()) throw BadLine{"frame: missing argument"};
             if (path.find('\0') != std::string_view::npos) throw BadLine{"frame: path holds a NUL byte"};
             Frame frame;
-            canvas.canvas.compose(frame);
+            core.form().canvas.compose(frame);
             out.flush();
             if (auto why = savePng(frame, kSurfaceWidth, kSurfaceHeight, std::string(path)); !why.empty())
                 throw BadLine{"frame: cannot write " + printable(path) + ": " + printable(why)};

@@ -31,7 +31,7 @@
   let drawn = false;
   let timer = 0;     // the pending tick's timeout, 0 when none
   let timerDue = -1;
-  const held = new Set();  // game key codes pressed and not yet released
+  const held = new Set();  // on-screen buttons pressed and not yet released
 
   // ---- drawing
 
@@ -145,30 +145,28 @@
 
   // The game's two keys by KeyboardEvent.key, or .code where a layout names
   // the key differently; every other key is code 0, which the game ignores.
-  const GAME_KEYS = { ArrowUp: 38, ArrowDown: 40, Up: 38, Down: 40 };
+  // The codes come from the module, which has them from the game.
+  let GAME_KEYS = {};
+  function learnKeys() {
+    const up = game.miravolt_key_up_code(), down = game.miravolt_key_down_code();
+    GAME_KEYS = { ArrowUp: up, ArrowDown: down, Up: up, Down: down };
+  }
   function gameKey(e) { return GAME_KEYS[e.key] || GAME_KEYS[e.code] || 0; }
 
   function onKey(e) {
     if (!game) return;
     const code = gameKey(e);
     if (code) e.preventDefault();  // the arrows never scroll the page
-    if (e.type === "keydown") {
-      if (code) held.add(code);
-      press(code);
-    } else {
-      held.delete(code);
-      release(code);
-    }
+    if (e.type === "keydown") press(code);
+    else release(code);
   }
 
-  // Keys held while the page loses the focus are released, as the desktop
-  // window releases them: otherwise a ball would charge on unseen.
+  // Keys held while the page loses the focus are released by the game's
+  // core, as in the desktop windows: otherwise a ball would charge on unseen.
   function releaseHeld() {
-    for (const code of [...held]) {
-      held.delete(code);
-      release(code);
-    }
+    held.clear();
     for (const b of pad.querySelectorAll("button.held")) b.classList.remove("held");
+    if (game) handled(game.miravolt_focus_lost(performance.now()));
   }
 
   // ---- touch
@@ -181,7 +179,7 @@
     pad.hidden = false;
     document.body.classList.add("touch");
     for (const button of pad.querySelectorAll("button[data-key]")) {
-      const code = Number(button.dataset.key);
+      const key = button.dataset.key;  // a KeyboardEvent.key of GAME_KEYS
       let finger = null;
       button.addEventListener("pointerdown", (e) => {
         e.preventDefault();
@@ -189,14 +187,14 @@
         finger = e.pointerId;
         button.setPointerCapture(e.pointerId);
         button.classList.add("held");
-        held.add(code);
-        press(code);
+        held.add(key);
+        press(GAME_KEYS[key]);
       });
       const lift = (e) => {
         if (e.pointerId !== finger) return;
         finger = null;
         button.classList.remove("held");
-        if (held.delete(code)) release(code);
+        if (held.delete(key)) release(GAME_KEYS[key]);
       };
       button.addEventListener("pointerup", lift);
       button.addEventListener("pointercancel", lift);
@@ -283,6 +281,7 @@
     memory = game.memory;
     game._initialize();
     pixels = new Uint32Array(memory.buffer, game.miravolt_pixels(), W * H);
+    learnKeys();
 
     layout();
     addEventListener("keydown", onKey);

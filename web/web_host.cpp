@@ -1,35 +1,24 @@
-// The browser host's side in WebAssembly: Form1's handlers over the software
-// canvas, called by the page's script (web/miravolt.js) one event at a time.
+// The browser host's side in WebAssembly: the core (core/game_core.h),
+// called by the page's script (web/miravolt.js) one event at a time.
 //
-// Implements: start-up, key press and release, Timer1's ticks on the 60 ms
-//   grid (platform/tick_grid.h, fed with the page's performance.now()), and
-//   the composed picture, 0x00RRGGBB as the canvas makes it, recomposed
-//   after every handler and reported only when it changed.
+// Implements: start-up, key press and release, the page losing the focus,
+//   and Timer1's ticks, each with the page's performance.now() as the time;
+//   the picture as the core composed it, 0x00RRGGBB, and whether it changed.
 // Does not: read the clock, wait, schedule or draw on the screen; the page
 //   does, with the deadline and the pixels it reads from here.
 #include <array>
 #include <chrono>
 #include <cstdint>
 
+#include "core/game_core.h"
 #include "game/design.h"
-#include "game/form1.h"
-#include "platform/canvas_form.h"
-#include "platform/tick_grid.h"
 
 #define MIRAVOLT_EXPORT extern "C" __attribute__((used, visibility("default")))
 
 namespace {
 
-struct WebHost {
-    CanvasForm form{form1Sprites()};
-    GameState state;
-    TickGrid grid;
-    Frame composed{};
-    Frame shown{};
-    std::array<std::uint32_t, kIconSize * kIconSize> icon{};
-};
-
-WebHost host;
+GameCore core;
+std::array<std::uint32_t, kIconSize * kIconSize> icon{};
 
 // ImageData's byte order R, G, B, A is 0xAABBGGRR in little-endian wasm memory.
 constexpr std::uint32_t rgbaOf(Pixel p) { return 0xFF000000u | ((p & 0xFFu) << 16) | (p & 0xFF00u) | ((p >> 16) & 0xFFu); }
@@ -39,56 +28,46 @@ TickClock::time_point clockAt(double ms) {
         std::chrono::duration_cast<TickClock::duration>(std::chrono::duration<double, std::milli>(ms)));
 }
 
-// After every handler, as the window host does: the grid follows Timer1,
-// and the page hears whether the picture changed.
-int afterHandler(double now) {
-    followTimer(host.grid, host.form.interval != 0, clockAt(now));
-    return composeIfChanged(host.form.canvas, host.composed, host.shown) ? 1 : 0;
-}
+// The page repaints its picture only when this says so.
+int changed(const CoreAnswer& answer) { return answer.changed.empty() ? 0 : 1; }
 
 }  // namespace
 
-// Each handler below is called by the page with performance.now() in ms and
-// returns 1 when the picture changed (the page then copies miravolt_pixels),
-// else 0.
+// Each call below takes performance.now() in ms and returns 1 when the
+// picture changed (the page then copies miravolt_pixels), else 0.
 
 // Called once, as soon as the page's script has the module.
-MIRAVOLT_EXPORT int miravolt_load(double now) {
-    Form_Load(host.state, host.form);
-    return afterHandler(now) | 1;  // the first picture is always drawn
-}
+MIRAVOLT_EXPORT int miravolt_load(double now) { return changed(core.load(clockAt(now))); }
 
 // Called for every keydown (auto-repeats too) and keyup with the game's key code.
-MIRAVOLT_EXPORT int miravolt_key_down(int code, double now) {
-    Form_KeyDown(host.state, host.form, code, 0);
-    return afterHandler(now);
-}
-MIRAVOLT_EXPORT int miravolt_key_up(int code, double now) {
-    Form_KeyUp(host.state, host.form, code, 0);
-    return afterHandler(now);
-}
+MIRAVOLT_EXPORT int miravolt_key_down(int code, double now) { return changed(core.keyDown(code, 0, clockAt(now))); }
+MIRAVOLT_EXPORT int miravolt_key_up(int code, double now) { return changed(core.keyUp(code, 0, clockAt(now))); }
+
+// Called when the page loses the focus: the keys still held are released.
+MIRAVOLT_EXPORT int miravolt_focus_lost(double now) { return changed(core.focusLost(clockAt(now))); }
 
 // Called by the page's timer once miravolt_due() has passed.
-MIRAVOLT_EXPORT int miravolt_tick(double now) {
-    if (!host.grid.due) return 0;  // a timer that outlived Timer1: nothing to do
-    tickFired(host.grid, clockAt(now));
-    Timer1_Timer(host.state, host.form);
-    return afterHandler(now);
+MIRAVOLT_EXPORT int miravolt_tick(double now) { return changed(core.tick(clockAt(now))); }
+
+// Called after every call above: when the next tick is due, in
+// performance.now() ms, or -1 while Timer1 is stopped (the page then
+// schedules nothing).
+MIRAVOLT_EXPORT double miravolt_due() {
+    const auto due = core.due();
+    if (!due) return -1;
+    return std::chrono::duration<double, std::milli>(due->time_since_epoch()).count();
 }
 
-// Called after every handler: when the next tick is due, in performance.now()
-// ms, or -1 while Timer1 is stopped (the page then schedules nothing).
-MIRAVOLT_EXPORT double miravolt_due() {
-    if (!host.grid.due) return -1;
-    return std::chrono::duration<double, std::milli>(host.grid.due->time_since_epoch()).count();
-}
+// The game's two key codes (platform/key_codes.h), for the page's key table.
+MIRAVOLT_EXPORT int miravolt_key_up_code() { return kKeyUp; }
+MIRAVOLT_EXPORT int miravolt_key_down_code() { return kKeyDown; }
 
 // The picture as 94 x 72 pixels of 0x00RRGGBB, valid for the page's whole life.
-MIRAVOLT_EXPORT const std::uint32_t* miravolt_pixels() { return host.shown.data(); }
+MIRAVOLT_EXPORT const std::uint32_t* miravolt_pixels() { return core.picture().data(); }
 
 // The window icon as 32 x 32 RGBA pixels; called once for the page's icon.
 MIRAVOLT_EXPORT const std::uint32_t* miravolt_icon() {
-    const IconPicture icon = windowIcon();
-    for (std::size_t i = 0; i < icon.size(); ++i) host.icon[i] = rgbaOf(toPixel(icon[i]));
-    return host.icon.data();
+    const IconPicture picture = windowIcon();
+    for (std::size_t i = 0; i < picture.size(); ++i) icon[i] = rgbaOf(toPixel(picture[i]));
+    return icon.data();
 }

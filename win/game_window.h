@@ -29,7 +29,7 @@ struct NoWindow : std::runtime_error {
 
 class GameWindow {
 public:
-    // Called once by the window host before Form_Load: makes the window,
+    // Called once by the window host before the core's start-up: makes the window,
     // hidden, whose messages go to `procedure` (which passes them to
     // DefWindowProc until the host has put itself in GWLP_USERDATA).
     // Throws NoWindow.
@@ -41,7 +41,7 @@ public:
     HWND handle() const { return window_; }
     int zoom() const { return zoom_; }
 
-    // Called by the host once Form_Load has drawn: the first picture, then
+    // Called by the host once the start-up has drawn: the first picture, then
     // the window on the screen.
     void show(const Frame& frame);
     // Called by the host when the composed picture changed: draws the

@@ -3,29 +3,20 @@
 
 #include <windows.h>
 
-#include "game/design.h"
-#include "game/form1.h"
-#include "platform/canvas_form.h"
-#include "platform/changed_rects.h"
 #include "win/game_window.h"
-#include "win/held_keys.h"
-#include "win/tick_loop.h"
+#include "win/message_wait.h"
 
 namespace {
 
+// What the window's procedure reaches through GWLP_USERDATA.
 struct Host {
-    CanvasForm form{form1Sprites()};
-    GameState state;
-    Frame shown{};
-    Frame next{};
-    ChangedRects changed{};
-    HeldKeys held;
+    GameCore core;
     GameWindow* window = nullptr;
 
-    // After every handler: most key presses and many ticks change nothing,
-    // and a tick changes a few small places.
-    void update() {
-        if (composeIfChanged(form.canvas, next, shown, changed)) window->present(shown, changed);
+    // Most key presses and many ticks change nothing; a tick changes a few
+    // small places.
+    void present(const CoreAnswer& answer) {
+        if (!answer.changed.empty()) window->present(core.picture(), answer.changed);
     }
 };
 
@@ -41,25 +32,17 @@ LRESULT CALLBACK procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
     switch (message) {
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
-        host->held.press(key);
-        Form_KeyDown(host->state, host->form, key, shiftMask());
-        host->update();
+        host->present(host->core.keyDown(key, shiftMask(), TickClock::now()));
         // Alt+F4 and the other system keys still do what they do.
         return message == WM_SYSKEYDOWN ? DefWindowProcW(hwnd, message, wParam, lParam) : 0;
     case WM_KEYUP:
     case WM_SYSKEYUP:
-        host->held.release(key);
-        Form_KeyUp(host->state, host->form, key, shiftMask());
-        host->update();
+        host->present(host->core.keyUp(key, shiftMask(), TickClock::now()));
         return message == WM_SYSKEYUP ? DefWindowProcW(hwnd, message, wParam, lParam) : 0;
-    case WM_KILLFOCUS:
-        // Released elsewhere, these keys would never come back up here.
-        for (const int code : host->held.releaseAll()) Form_KeyUp(host->state, host->form, code, 0);
-        host->update();
-        return 0;
+    case WM_KILLFOCUS: host->present(host->core.focusLost(TickClock::now())); return 0;
     case WM_PAINT: host->window->paint(); return 0;
     case WM_ERASEBKGND: return 1;  // the picture covers every pixel
-    case WM_SIZE: host->window->resized(host->shown); return 0;
+    case WM_SIZE: host->window->resized(host->core.picture()); return 0;
     case WM_DPICHANGED:
         host->window->dpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
         return 0;
@@ -76,17 +59,31 @@ LRESULT CALLBACK procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
 
 }  // namespace
 
-int runMiravolt() {
-    GameWindow window(procedure);
+int runMiravolt(const HostHooks& hooks) {
+    // The host outlives the window: Windows still sends it messages (the
+    // focus going) while the window is destroyed.
     Host host;
+    GameWindow window(procedure);
     host.window = &window;
-    Form_Load(host.state, host.form);
-    host.form.canvas.compose(host.shown);
+    host.core.load(TickClock::now());
     SetWindowLongPtrW(window.handle(), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&host));
-    window.show(host.shown);
-    return runTickLoop({.timerRunning = [&] { return host.form.interval != 0; },
-                        .tick = [&](const TickTiming&) {
-                            Timer1_Timer(host.state, host.form);
-                            host.update();
-                        }});
+    window.show(host.core.picture());
+    if (hooks.shown) hooks.shown(window);
+    TickTimer timer;
+    for (;;) {
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (msg.message == WM_QUIT) return static_cast<int>(msg.wParam);
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+        const auto due = host.core.due();
+        if (due && TickClock::now() >= *due) {
+            const TickTiming timing{*due, TickClock::now()};
+            host.present(host.core.tick(timing.ran));
+            if (hooks.afterTick) hooks.afterTick(host.core, timing);
+            continue;
+        }
+        timer.waitUntil(due);
+    }
 }

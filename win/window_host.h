@@ -1,17 +1,31 @@
 // The Windows host: Form1 in a real Win32 window.
 //
-// Implements: start-up (window hidden, Form_Load, first picture, then
-//   shown), key presses (auto-repeats too) and releases passed to the game
-//   as Windows gives their virtual key codes (38 Up and 40 Down, the game's
-//   own codes), the releases of keys still held when the window loses the
-//   focus, Timer1's ticks, presenting the picture only when it changed,
+// Implements: the one loop of the program: the core's start-up before the
+//   window shows, then every waiting message dispatched to the window's
+//   procedure and a wait (win/message_wait.h) until the next message or the
+//   core's next tick; key presses (auto-repeats too) and releases passed to
+//   the core as Windows gives their virtual key codes (38 Up and 40 Down,
+//   the game's own codes), the loss of the focus, and ticks
+//   (core/game_core.h); the rectangles it answers sent to the window;
 //   repainting, letterboxing a forced size, following a change of display
 //   scale, and ending when the window is closed (close box, Alt+F4).
-// Does not: draw (CanvasForm does), time the ticks (tick_loop.h does), or
+// Does not: run the game's rules (the core does), draw (GameWindow does), or
 //   show errors (main does). Windows only.
 #pragma once
 
-// Called once by main. Returns the exit status, 0 when the window is closed.
-// Throws NoWindow when the window cannot be made, std::exception on other
-// faults.
-int runMiravolt();
+#include <functional>
+
+#include "core/game_core.h"
+
+class GameWindow;
+
+// For benches: what they watch and do while the real loop runs.
+struct HostHooks {
+    std::function<void(GameWindow&)> shown;                            // once the first picture shows
+    std::function<void(const GameCore&, const TickTiming&)> afterTick;  // after each tick is presented
+};
+
+// Called once by main (and by benches with their hooks). Returns the exit
+// status, 0 when the window is closed. Throws NoWindow when the window
+// cannot be made, std::exception on other faults.
+int runMiravolt(const HostHooks& hooks = {});

@@ -2,8 +2,8 @@
 // loop, under Wine or Windows:
 //
 //   miravolt-win-ticks game   one whole game in the program's own loop and
-//                             window (win/tick_loop.cpp, GameWindow): from
-//                             the Up release to TIME OVER
+//                             window (runMiravolt): from the Up release,
+//                             posted to the window, to TIME OVER
 //   miravolt-win-ticks bare   as many ticks of a loop that only waits on a
 //                             high-resolution waitable timer, 60 ms apart
 //
@@ -19,13 +19,9 @@
 #include <cstring>
 #include <vector>
 
-#include "game/design.h"
-#include "game/form1.h"
-#include "platform/canvas_form.h"
-#include "platform/changed_rects.h"
-#include "platform/key_codes.h"
+#include "core/game_core.h"
 #include "win/game_window.h"
-#include "win/tick_loop.h"
+#include "win/window_host.h"
 
 namespace {
 
@@ -52,27 +48,21 @@ struct Record {
 };
 
 int game() {
-    GameWindow window(DefWindowProcW);
-    CanvasForm form(form1Sprites());
-    GameState state;
-    Frame shown{};
-    Frame next{};
-    ChangedRects changed{};
-    Form_Load(state, form);
-    form.canvas.compose(shown);
-    window.show(shown);
     Record record;
-    record.start = TickClock::now();
-    Form_KeyUp(state, form, kKeyUp, 0);
-    runTickLoop({.timerRunning = [&] { return form.interval != 0; },
-                 .tick = [&](const TickTiming& t) {
-                     Timer1_Timer(state, form);
-                     if (composeIfChanged(form.canvas, next, shown, changed)) window.present(shown, changed);
-                     record.tick(t);
-                     if (form.interval == 0) PostQuitMessage(0);  // TIME OVER
-                 }});
+    const int status = runMiravolt(
+        {.shown =
+             [&](GameWindow& window) {
+                 record.start = TickClock::now();
+                 // Through the window's own procedure, as a key release comes.
+                 PostMessageW(window.handle(), WM_KEYUP, VK_UP, 0xC0000001);
+             },
+         .afterTick =
+             [&](const GameCore& core, const TickTiming& t) {
+                 record.tick(t);
+                 if (!core.due()) PostQuitMessage(0);  // TIME OVER
+             }});
     record.print("game");
-    return record.lateMs.size() == kWholeGame ? 0 : 1;
+    return status == 0 && record.lateMs.size() == kWholeGame ? 0 : 1;
 }
 
 int bare() {

@@ -122,7 +122,7 @@ def check_pad(s, status):
     pad = buttons(page)
     check(not pad["hidden"], "no touch buttons on a touch screen")
     keys = [(b["key"], b["text"]) for b in pad["buttons"]]
-    check(keys == [("38", "↑"), ("40", "↓")], f"buttons are {keys}")
+    check(keys == [("ArrowUp", "↑"), ("ArrowDown", "↓")], f"buttons are {keys}")
     for b in pad["buttons"]:
         check(b["top"] >= pad["canvasBottom"] and b["bottom"] <= pad["viewHeight"],
               f"button {b['text']} is not under the canvas in view: {b}")

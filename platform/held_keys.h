@@ -5,7 +5,7 @@
 //   gets their releases: a key released in another window never reaches the
 //   game's window, and a ball would otherwise charge on with nobody holding
 //   Down.
-// Does not: call the game or read messages (the window host does). Plain C++.
+// Does not: call the game or read events (the core does). Plain C++.
 #pragma once
 
 #include <bitset>
@@ -14,8 +14,8 @@
 struct HeldKeys {
     std::bitset<256> down;
 
-    // Called by the window host for every key press (auto-repeats too) and
-    // release it passes to the game; codes outside 0..255 are not kept.
+    // Called by the core for every key press (auto-repeats too) and release
+    // it passes to the game; codes outside 0..255 are not kept.
     void press(int code) {
         if (code >= 0 && code < 256) down.set(static_cast<std::size_t>(code));
     }
@@ -23,8 +23,8 @@ struct HeldKeys {
         if (code >= 0 && code < 256) down.reset(static_cast<std::size_t>(code));
     }
 
-    // Called by the window host when the window loses the focus: the keys
-    // still down, lowest code first, and none afterwards.
+    // Called by the core when the window loses the focus: the keys still
+    // down, lowest code first, and none afterwards.
     std::vector<int> releaseAll() {
         std::vector<int> codes;
         for (int code = 0; code < 256; ++code)

@@ -1,5 +1,5 @@
-// The host's one loop (see tick_loop.h).
-#include "app/tick_loop.h"
+// The Linux window's wait (see event_wait.h).
+#include "app/event_wait.h"
 
 #include <SDL2/SDL_error.h>
 #include <SDL2/SDL_syswm.h>
@@ -44,8 +44,8 @@ bool waitOnSocket(SDL_Event& event, TickClock::time_point deadline, int socket) 
     }
 }
 
-// Waits for the next event, or until `deadline` when there is one. Returns
-// true with an event in `event`, false once the deadline has come.
+}  // namespace
+
 bool waitEventUntil(SDL_Event& event, const std::optional<TickClock::time_point>& deadline, int socket) {
     if (!deadline) {
         if (SDL_WaitEvent(&event) != 1) throw std::runtime_error(std::string("cannot wait for events: ") + SDL_GetError());
@@ -54,39 +54,9 @@ bool waitEventUntil(SDL_Event& event, const std::optional<TickClock::time_point>
     return socket >= 0 ? waitOnSocket(event, *deadline, socket) : waitThroughSdl(event, *deadline);
 }
 
-}  // namespace
-
 int displaySocketOf(SDL_Window* window) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return -1;
     return ConnectionNumber(info.info.x11.display);
-}
-
-long runTickLoop(const TickLoop& loop) {
-    TickGrid grid;
-    followTimer(grid, loop.timerRunning(), TickClock::now());
-    long ticks = 0;
-    for (;;) {
-        SDL_Event event;
-        if (waitEventUntil(event, grid.due, loop.displaySocket)) {
-            if (!loop.event(event)) return ticks;
-        } else {
-            const TickTiming timing{*grid.due, TickClock::now()};
-            tickFired(grid, timing.ran);
-            loop.tick(timing);
-            ++ticks;
-            if (loop.tickLimit > 0 && ticks >= loop.tickLimit) return ticks;
-        }
-        followTimer(grid, loop.timerRunning(), TickClock::now());
-    }
-}
-
-long runTicks(GameWindow& window, long count, const std::function<void(const TickTiming&)>& onTick) {
-    if (count <= 0) return 0;
-    return runTickLoop({.timerRunning = [] { return true; },
-                        .tick = onTick,
-                        .event = [](const SDL_Event& e) { return e.type != SDL_QUIT; },
-                        .tickLimit = count,
-                        .displaySocket = window.displaySocket()});
 }

@@ -1,5 +1,5 @@
 // HeldKeys: the keys the game gets releases for when the window loses the focus.
-#include "win/held_keys.h"
+#include "platform/held_keys.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,52 @@
+// GameCore: Form1 running (see game_core.h).
+#include "core/game_core.h"
+
+#include "game/design.h"
+#include "game/form1.h"
+
+GameCore::GameCore(Picture picture) : showsPicture_(picture == Picture::shown), form_(form1Sprites()) {}
+
+// After every handler: the grid follows Timer1, and the picture is composed
+// again. Most key presses and many ticks change nothing on it.
+CoreAnswer GameCore::answer(TickClock::time_point now) {
+    followTimer(grid_, form_.interval != 0, now);
+    CoreAnswer a;
+    if (showsPicture_) composeIfChanged(form_.canvas, scratch_, shown_, a.changed);
+    a.due = grid_.due;
+    return a;
+}
+
+CoreAnswer GameCore::load(TickClock::time_point now) {
+    Form_Load(state_, *engine_);
+    CoreAnswer a = answer(now);
+    // The first picture is shown whole, black or not.
+    if (showsPicture_) a.changed = ChangedRects{{kWholePicture}, 1};
+    return a;
+}
+
+CoreAnswer GameCore::keyDown(int code, int shift, TickClock::time_point now) {
+    held_.press(code);
+    Form_KeyDown(state_, *engine_, code, shift);
+    return answer(now);
+}
+
+CoreAnswer GameCore::keyUp(int code, int shift, TickClock::time_point now) {
+    held_.release(code);
+    Form_KeyUp(state_, *engine_, code, shift);
+    return answer(now);
+}
+
+CoreAnswer GameCore::focusLost(TickClock::time_point now) {
+    // Released elsewhere, these keys would never come back up here, and a
+    // ball would charge on with nobody holding Down.
+    for (const int code : held_.releaseAll()) Form_KeyUp(state_, *engine_, code, 0);
+    return answer(now);
+}
+
+CoreAnswer GameCore::tick(TickClock::time_point now) {
+    // A host's wait that outlived Timer1 (stopped meanwhile) has nothing to run.
+    if (!grid_.due) return answer(now);
+    tickFired(grid_, now);
+    Timer1_Timer(state_, *engine_);
+    return answer(now);
+}

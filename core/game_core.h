@@ -1,0 +1,82 @@
+// GameCore: Form1 running, with no clock and no operating system inside.
+// Every host drives one: the Linux window (app/), the Windows window (win/),
+// the page (web/), the headless driver (tools/) and the benches.
+//
+// Implements: the canvas engine and the game state; Form_Load, the key
+//   handlers and Timer1_Timer, each followed by the picture composed anew and
+//   the rectangles where it changed; Timer1's grid of deadlines; the keys
+//   held down, released when the window loses the focus.
+// Does not: read the clock, wait, draw on a screen or read events. Each call
+//   takes the time from its host and answers what changed and when the next
+//   tick is due; the host waits until then or until its next event.
+#pragma once
+
+#include <chrono>
+#include <optional>
+
+#include "game/game_state.h"
+#include "platform/canvas_form.h"
+#include "platform/changed_rects.h"
+#include "platform/held_keys.h"
+#include "platform/tick_grid.h"
+
+// Timer1's period in the hosts' time.
+inline constexpr std::chrono::milliseconds kTickPeriod{kTickMilliseconds};
+
+// What a call changed, and when the host must call tick() next.
+struct CoreAnswer {
+    ChangedRects changed;                     // empty when the picture stayed as it was
+    std::optional<TickClock::time_point> due;  // empty while Timer1 is stopped
+};
+
+// Whether the core keeps the picture on the screen: a host that shows it
+// does; the headless driver, which only composes a picture when a script
+// asks for one, saves the composing and comparing after every call.
+enum class Picture { shown, notShown };
+
+class GameCore {
+public:
+    explicit GameCore(Picture picture = Picture::shown);
+    GameCore(const GameCore&) = delete;
+    GameCore& operator=(const GameCore&) = delete;
+
+    // Called once, before the window is first shown: the title screen. Its
+    // answer holds the whole picture (none when the picture is not shown).
+    CoreAnswer load(TickClock::time_point now);
+    // Called for every key press (auto-repeats too) and release, with the
+    // game's key code (platform/key_codes.h) and the shift mask.
+    CoreAnswer keyDown(int code, int shift, TickClock::time_point now);
+    CoreAnswer keyUp(int code, int shift, TickClock::time_point now);
+    // Called when the window or page loses the keyboard: every key still
+    // held is released, as if the player had let go.
+    CoreAnswer focusLost(TickClock::time_point now);
+    // Called once the answer's due time has come (a host that wakes a little
+    // early or late still calls it once): one tick, or nothing while Timer1
+    // is stopped.
+    CoreAnswer tick(TickClock::time_point now);
+
+    // The picture as the last answer left it, for the host to show whole
+    // (first showing, uncovered, resized); black when it is not shown.
+    const Frame& picture() const { return shown_; }
+    std::optional<TickClock::time_point> due() const { return grid_.due; }
+
+    // For the headless driver and tests: the game as it stands.
+    const GameState& state() const { return state_; }
+    const CanvasForm& form() const { return form_; }
+    CanvasForm& form() { return form_; }
+    // The handlers talk to `engine` from now on, which must pass every call
+    // on to form(), such as a wrapper that logs them (tools/tracing_form.h).
+    void talkThrough(FormEngine& engine) { engine_ = &engine; }
+
+private:
+    CoreAnswer answer(TickClock::time_point now);
+
+    bool showsPicture_;
+    CanvasForm form_;
+    FormEngine* engine_ = &form_;
+    GameState state_;
+    TickGrid grid_{kTickPeriod, {}};
+    HeldKeys held_;
+    Frame shown_{};
+    Frame scratch_{};
+};
