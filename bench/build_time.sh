@@ -19,6 +19,11 @@ done
 case $rounds$jobs in *[!0-9]*) echo "rounds and jobs are whole numbers" >&2; exit 2 ;; esac
 [ "$rounds" -gt 0 ] && [ "$jobs" -gt 0 ] || { echo "rounds and jobs must be at least 1" >&2; exit 2; }
 
+for tool in cmake ninja make; do
+    command -v "$tool" >/dev/null 2>&1 ||
+        { echo "build_time.sh: no $tool; install with: sh scripts/ensure-packages cmake ninja-build make" >&2; exit 1; }
+done
+
 top=build/build-time
 trap 'rm -rf "$top"' EXIT
 load=$(cut -d' ' -f1-3 /proc/loadavg)
@@ -43,7 +48,12 @@ for round in $(seq "$rounds"); do
     echo "round $round of $rounds done" >&2
 done
 
-median() { grep "^$1 " "$times" | cut -d' ' -f2 | sort -n | awk '{v[NR]=$1} END {print v[int((NR+1)/2)]}'; }
+# The middle time; for an even count the mean of the two middle ones, as the
+# Python benches take it (tests/harness/stats.py).
+median() {
+    grep "^$1 " "$times" | cut -d' ' -f2 | sort -n |
+        awk '{v[NR]=$1} END {if (NR % 2) print v[(NR+1)/2]; else printf "%.1f\n", (v[NR/2] + v[NR/2+1]) / 2}'
+}
 echo "Release build from clean, $(nproc) cores, load average before: $load; medians of $rounds rounds"
 printf '%-34s %8s\n' "generator" "wall s"
 printf '%-34s %8s\n' "Ninja, -j $jobs" "$(median ninja)"

@@ -33,7 +33,13 @@ import sys
 import time
 
 sys.dont_write_bytecode = True  # leave no cache in the source tree
-import xsession  # noqa: E402
+import project_root  # noqa: E402,F401  the project's packages on the module path
+from tests.harness import build_folders, proc_readings as proc  # noqa: E402
+from tests.harness.game_view import zoom_rule  # noqa: E402
+from tests.harness.launch import add_window_options, run_bench, start, stop  # noqa: E402
+from tests.harness.stats import median  # noqa: E402
+from tests.harness.xlib import MapWatcher  # noqa: E402
+from tests.harness.xvfb import Xvfb  # noqa: E402
 
 SETTLE_S = 2.0  # start-up work (renderer, first pictures) left out of the figures
 
@@ -45,8 +51,7 @@ BOTH_TARGETS = {6: 0.35, 15: 0.25}
 
 def zoom_of(screen):
     """The window's zoom on a WxH screen, by the game's rule."""
-    w, h = (int(v) for v in screen.split("x"))
-    return max(1, min(w // (2 * 94), h // (2 * 72)))
+    return zoom_rule(*(int(v) for v in screen.split("x")))
 
 
 def both(values):
@@ -55,17 +60,13 @@ def both(values):
 
 
 def sample(xvfb, pid, seconds):
-    t0 = time.monotonic()
-    x0 = xvfb.cpu_seconds()
-    cpu0, ns0, (main0, all0) = xsession.cpu_seconds(pid), xsession.cpu_seconds_precise(pid), xsession.wakeups(pid)
-    time.sleep(seconds)
-    t1 = time.monotonic()
-    cpu1, ns1, (main1, all1) = xsession.cpu_seconds(pid), xsession.cpu_seconds_precise(pid), xsession.wakeups(pid)
-    x1 = xvfb.cpu_seconds()
-    wall = t1 - t0
-    return {"cpu_ms_per_s": (cpu1 - cpu0) * 1000 / wall, "sched_ms_per_s": (ns1 - ns0) * 1000 / wall,
-            "wakeups_per_s": (all1 - all0) / wall, "main_wakeups_per_s": (main1 - main0) / wall,
-            "threads": xsession.threads(pid), "x_ms_per_s": (x1 - x0) * 1000 / wall}
+    rates = proc.per_second(seconds, {
+        "cpu_ms_per_s": lambda: proc.cpu_seconds(pid) * 1000,
+        "sched_ms_per_s": lambda: proc.cpu_seconds_precise(pid) * 1000,
+        "wakeups_per_s": lambda: proc.wakeups(pid)[1],
+        "main_wakeups_per_s": lambda: proc.wakeups(pid)[0],
+        "x_ms_per_s": lambda: xvfb.cpu_seconds() * 1000})
+    return {**rates, "threads": proc.threads(pid)}
 
 
 def press_up(xvfb, window):
@@ -76,8 +77,8 @@ def press_up(xvfb, window):
 
 def measure_game(xvfb, program, presenter, seconds, title=True):
     """The game running (and first on its title screen when `title`)."""
-    watcher = xsession.MapWatcher(xvfb.display)
-    proc = xsession.start([program], xvfb, presenter)
+    watcher = MapWatcher(xvfb.display)
+    proc = start([program], xvfb, presenter)
     try:
         _, window = watcher.wait_mapped("Miravolt")
         time.sleep(SETTLE_S)
@@ -87,20 +88,20 @@ def measure_game(xvfb, program, presenter, seconds, title=True):
         running = sample(xvfb, proc.pid, seconds)
     finally:
         watcher.close()
-        xsession.stop(proc)
+        stop(proc)
     return on_title, running
 
 
 def measure_bare(xvfb, program, args, presenter, seconds):
-    watcher = xsession.MapWatcher(xvfb.display)
-    proc = xsession.start([program] + args, xvfb, presenter)
+    watcher = MapWatcher(xvfb.display)
+    proc = start([program] + args, xvfb, presenter)
     try:
         watcher.wait_mapped("miravolt-bench-bare")
         time.sleep(SETTLE_S)
         return sample(xvfb, proc.pid, seconds)
     finally:
         watcher.close()
-        xsession.stop(proc)
+        stop(proc)
 
 
 def one_round(xvfb, game, bare, seconds, opengl, other):
@@ -128,22 +129,25 @@ def verdict(ok):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    xsession.add_options(parser)
+    add_window_options(parser)
     parser.add_argument("--seconds", type=float, default=20.0)
     parser.add_argument("--rounds", type=int, default=3)
     parser.add_argument("--without-opengl", action="store_true", help="leave out the two OpenGL cases")
     parser.add_argument("--compare", metavar="PROGRAM", help="another build of miravolt to measure running")
     args = parser.parse_args()
-    game, bare = xsession.programs(args.build)
     if args.seconds <= 0 or args.rounds <= 0:
         sys.exit("cpu_wakeups.py: --seconds and --rounds must be above 0")
+    how = build_folders.native_build(args.build)
+    game = build_folders.program(args.build, "app", "miravolt", how)
+    bare = build_folders.program(args.build, "bench", "miravolt-bench-bare", how)
     if args.compare and not os.access(args.compare, os.X_OK):
-        sys.exit(f"cpu_wakeups.py: no program {args.compare}")
+        sys.exit(f"cpu_wakeups.py: no program {args.compare} (--compare)")
+    build_folders.tools({"Xvfb": "xvfb", "xdotool": "xdotool"})
 
     results = {}
     header = (f"{'case':<13} {'CPU ms/s':>9} {'sched ms/s':>9} {'wakeups/s':>10} {'main thr/s':>10} "
               f"{'threads':>7} {'X ms/s':>9}")
-    with xsession.Xvfb(args.screen) as xvfb:
+    with Xvfb(args.screen) as xvfb:
         for r in range(args.rounds):
             print(f"round {r + 1} of {args.rounds}, {args.seconds:g} s a case, screen {args.screen}", flush=True)
             print(header)
@@ -152,7 +156,7 @@ def main():
                 row(case, values)
             sys.stdout.flush()
 
-    medians = {case: {key: xsession.median([v[key] for v in runs]) for key in runs[0]}
+    medians = {case: {key: median([v[key] for v in runs]) for key in runs[0]}
                for case, runs in results.items()}
     print(f"\nmedians of {args.rounds} rounds")
     print(header)
@@ -188,7 +192,4 @@ def main():
 
 
 if __name__ == "__main__":
-    try:
-        main()
-    except (RuntimeError, OSError, subprocess.SubprocessError) as e:
-        sys.exit(f"{os.path.basename(__file__)}: {e}")
+    run_bench(main)

@@ -18,29 +18,34 @@ that is not counted (cold caches).
 """
 
 import argparse
-import os
 import subprocess
 import sys
 import time
 
 sys.dont_write_bytecode = True  # leave no cache in the source tree
-import xsession  # noqa: E402
+import project_root  # noqa: E402,F401  the project's packages on the module path
+from tests.harness import build_folders  # noqa: E402
+from tests.harness.launch import add_window_options, run_bench, start, stop  # noqa: E402
+from tests.harness.proc_readings import memory_kib  # noqa: E402
+from tests.harness.stats import median  # noqa: E402
+from tests.harness.xlib import MapWatcher  # noqa: E402
+from tests.harness.xvfb import Xvfb  # noqa: E402
 
 AFTER_S = 2.0
 
 
 def launch(xvfb, argv, name, presenter, check_picture=False):
-    watcher = xsession.MapWatcher(xvfb.display)
+    watcher = MapWatcher(xvfb.display)
     try:
         started = time.monotonic()
-        proc = xsession.start(argv, xvfb, presenter)
+        proc = start(argv, xvfb, presenter)
         try:
             mapped, window = watcher.wait_mapped(name)
             lit = shows_picture(xvfb, window) if check_picture else None
             time.sleep(AFTER_S)
-            rss, hwm = xsession.memory_kib(proc.pid)
+            rss, hwm = memory_kib(proc.pid)
         finally:
-            xsession.stop(proc)
+            stop(proc)
     finally:
         watcher.close()
     return {"startup_ms": (mapped - started) * 1000, "rss_kib": rss, "hwm_kib": hwm, "lit": lit}
@@ -56,19 +61,22 @@ def shows_picture(xvfb, window):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    xsession.add_options(parser)
+    add_window_options(parser)
     parser.add_argument("--rounds", type=int, default=5)
     args = parser.parse_args()
-    game, bare = xsession.programs(args.build)
     if args.rounds <= 0:
         sys.exit("memory_startup.py: --rounds must be above 0")
+    how = build_folders.native_build(args.build)
+    game = build_folders.program(args.build, "app", "miravolt", how)
+    bare = build_folders.program(args.build, "bench", "miravolt-bench-bare", how)
+    build_folders.tools({"Xvfb": "xvfb", "import": "imagemagick"})
 
     programs = {"miravolt": ([game], "Miravolt", "default"),
                 "miravolt sw": ([game], "Miravolt", "software"),
                 "bare gl": ([bare, "--idle"], "miravolt-bench-bare", "opengl"),
                 "bare sw": ([bare, "--idle"], "miravolt-bench-bare", "software")}
     results = {name: [] for name in programs}
-    with xsession.Xvfb(args.screen) as xvfb:
+    with Xvfb(args.screen) as xvfb:
         lit = launch(xvfb, *programs["miravolt"], check_picture=True)["lit"]
         for name in programs:
             if name != "miravolt":
@@ -83,7 +91,7 @@ def main():
                 print(f"{r + 1:<6} {name:<12} {values['startup_ms']:11.1f} {values['rss_kib']:10} "
                       f"{values['hwm_kib']:10}", flush=True)
 
-    medians = {name: {key: xsession.median([v[key] for v in runs]) for key in ("startup_ms", "rss_kib", "hwm_kib")}
+    medians = {name: {key: median([v[key] for v in runs]) for key in ("startup_ms", "rss_kib", "hwm_kib")}
                for name, runs in results.items()}
     print(f"\nmedians of {args.rounds} rounds")
     print(f"{'':<12} " + " ".join(f"{name:>12}" for name in programs))
@@ -99,7 +107,4 @@ def main():
         print(f"miravolt {label} / {floor} = {ratio:.3f} (target <= {target}: {'met' if ratio <= target else 'missed'})")
 
 if __name__ == "__main__":
-    try:
-        main()
-    except (RuntimeError, OSError, subprocess.SubprocessError) as e:
-        sys.exit(f"{os.path.basename(__file__)}: {e}")
+    run_bench(main)

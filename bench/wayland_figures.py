@@ -33,22 +33,18 @@ so that the clock stays within 5 ms of 61.02 s.
 """
 
 import argparse
-import importlib.util
-import os
 import subprocess
 import sys
 import time
 
 sys.dont_write_bytecode = True  # leave no cache in the source tree
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, os.pardir, "tests", "wayland"))
-import swaysession as ws  # noqa: E402  (it takes the name xsession for the tests' helpers)
-import hidden_game  # noqa: E402
-
-# bench/xsession.py (Xvfb and /proc readings), under a name of its own.
-_spec = importlib.util.spec_from_file_location("bench_xsession", os.path.join(HERE, "xsession.py"))
-xsession = importlib.util.module_from_spec(_spec)
-_spec.loader.exec_module(xsession)
+import project_root  # noqa: E402,F401  the project's packages on the module path
+from tests.harness import build_folders, proc_readings as proc, sway as ws  # noqa: E402
+from tests.harness.launch import run_bench, start, stop  # noqa: E402
+from tests.harness.stats import median  # noqa: E402
+from tests.harness.xlib import MapWatcher  # noqa: E402
+from tests.harness.xvfb import Xvfb  # noqa: E402
+from tests.wayland import hidden_game  # noqa: E402
 
 SETTLE_S = 2.0  # start-up work (renderer, first pictures, floating) left out
 
@@ -79,8 +75,8 @@ def measure(miravolt, xvfb, sway, case, seconds):
             if playing:
                 sway.keys("-P", "Up", "-s", "50", "-p", "Up")
             return sample(game.proc.pid, sway.proc.pid, lambda: game.content()[2:], seconds)
-    watcher = xsession.MapWatcher(xvfb.display)
-    game = xsession.start([miravolt], xvfb)
+    watcher = MapWatcher(xvfb.display)
+    game = start([miravolt], xvfb)
     try:
         watcher.wait_mapped("Miravolt")
         watcher.close()
@@ -89,7 +85,7 @@ def measure(miravolt, xvfb, sway, case, seconds):
                            env=xvfb.env(), check=True, capture_output=True, timeout=20)
         return sample(game.pid, xvfb.proc.pid, lambda: x11_size(xvfb), seconds)
     finally:
-        xsession.stop(game)
+        stop(game)
 
 
 def x11_size(xvfb):
@@ -103,14 +99,10 @@ def sample(pid, server, window_size, seconds):
     SETTLE_S, its memory at the end and its window's size."""
     time.sleep(SETTLE_S)
     size = window_size()
-    t0, g0, s0 = time.monotonic(), xsession.cpu_seconds_precise(pid), xsession.cpu_seconds_precise(server)
-    time.sleep(seconds)
-    wall = time.monotonic() - t0
-    cpu = (xsession.cpu_seconds_precise(pid) - g0) / wall * 1000
-    server_cpu = (xsession.cpu_seconds_precise(server) - s0) / wall * 1000
-    rss, hwm = xsession.memory_kib(pid)
+    cpu, server_cpu = proc.cpu_ms_per_s([pid, server], seconds)
+    rss, hwm = proc.memory_kib(pid)
     return {"cpu": cpu, "server": server_cpu, "rss": rss / 1024, "hwm": hwm / 1024,
-            "threads": xsession.threads(pid), "size": f"{size[0]}x{size[1]}"}
+            "threads": proc.threads(pid), "size": f"{size[0]}x{size[1]}"}
 
 
 def row(name, r):
@@ -126,7 +118,7 @@ def print_medians(results, rounds):
     print(f"\nmedians over {rounds} rounds\n{HEADER}")
     medians = {}
     for name, runs in results.items():
-        medians[name] = {k: xsession.median([r[k] for r in runs]) if k != "size" else runs[0][k]
+        medians[name] = {k: median([r[k] for r in runs]) if k != "size" else runs[0][k]
                          for k in runs[0]}
         print(row(name, medians[name]))
     x11, wl = medians["x11"], medians["wayland"]
@@ -142,12 +134,14 @@ def main():
     parser.add_argument("--rounds", type=int, default=3)
     parser.add_argument("--hidden-games", type=int, default=1)
     args = parser.parse_args()
-    miravolt = xsession.program(args.build, "app", "miravolt")
+    miravolt = build_folders.program(args.build, "app", "miravolt", build_folders.native_build(args.build))
+    build_folders.tools({"Xvfb": "xvfb", "xdotool": "xdotool", "sway": "sway", "swaymsg": "sway",
+                         "grim": "grim", "wtype": "wtype"})
 
     results = {case[0]: [] for case in CASES}
     for n in range(args.rounds):
         print(f"round {n + 1}\n{HEADER}", flush=True)
-        with xsession.Xvfb() as xvfb, ws.Sway(ws.FLOATING) as sway:
+        with Xvfb() as xvfb, ws.Sway(ws.FLOATING) as sway:
             for case in CASES:
                 r = measure(miravolt, xvfb, sway, case, args.seconds)
                 results[case[0]].append(r)
@@ -169,4 +163,4 @@ def main():
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    run_bench(main)

@@ -36,15 +36,19 @@ import argparse
 import gzip
 import os
 import shutil
-import statistics
 import sys
 import tempfile
 import time
 
 sys.dont_write_bytecode = True  # leave no cache in the source tree
+import project_root  # noqa: E402,F401  the project's packages on the module path
+from tests.harness import build_folders  # noqa: E402
+from tests.harness.launch import run_bench  # noqa: E402
+from tests.harness.proc_readings import per_second, session_cpu_seconds  # noqa: E402
+from tests.harness.stats import median, p99  # noqa: E402
+from tests.web import browser  # noqa: E402
+
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(os.path.dirname(HERE), "tests", "web"))
-import browser  # noqa: E402
 
 WIDTH, HEIGHT = 1280, 800
 TICK_MS = 60
@@ -59,26 +63,6 @@ RECORD_TICKS = """
     const setT = window.setTimeout;
     window.setTimeout = (f, ...rest) => setT(() => { benchTicks.push(performance.now()); f(); }, ...rest);
 """
-
-
-def session_ids():
-    """Every process's session id, by pid."""
-    found = {}
-    for name in os.listdir("/proc"):
-        if name.isdigit():
-            try:
-                with open(f"/proc/{name}/stat") as f:
-                    fields = f.read().rsplit(")", 1)[1].split()
-                found[int(name)] = (int(fields[3]), int(fields[11]) + int(fields[12]))
-            except (OSError, IndexError):
-                pass
-    return found
-
-
-def cpu_seconds(session):
-    """User + system time of every live process in the browser's session."""
-    ticks = sum(t for sid, t in session_ids().values() if sid == session)
-    return ticks / os.sysconf("SC_CLK_TCK")
 
 
 class Case:
@@ -106,10 +90,8 @@ class Case:
         return False
 
     def cpu_ms_per_s(self, seconds):
-        t0, c0 = time.monotonic(), cpu_seconds(self.browser.pid)
-        time.sleep(seconds)
-        t1, c1 = time.monotonic(), cpu_seconds(self.browser.pid)
-        return (c1 - c0) * 1000 / (t1 - t0)
+        """Every process of the browser's session (it leads its own)."""
+        return per_second(seconds, {"cpu": lambda: session_cpu_seconds(self.browser.pid)})["cpu"] * 1000
 
     def press_up(self):
         self.page.key("ArrowUp", "keyDown")
@@ -168,11 +150,6 @@ def whole_game(page_folder):
     return up, ticks, late
 
 
-def percentile(values, p):
-    ordered = sorted(values)
-    return ordered[min(len(ordered) - 1, int(round(p / 100 * (len(ordered) - 1))))]
-
-
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--page", required=True, help="the page's folder (build/web/web/page)")
@@ -183,10 +160,10 @@ def main():
     parser.add_argument("--compare", metavar="OTHER_PAGE", help="another build's page folder, whose first "
                         "picture online is measured in turn with this one's")
     args = parser.parse_args()
-    for folder in filter(None, (args.page, args.compare)):
-        if not os.path.isfile(os.path.join(folder, "index.html")):
-            print(f"web_figures.py: no index.html in {folder}", file=sys.stderr)
-            return 1
+    build_folders.file_in(args.page, "index.html", build_folders.PAGE_BUILD, "--page")
+    if args.compare:
+        build_folders.file_in(args.compare, "index.html", "name another build's page folder", "--compare")
+    build_folders.tools({browser.CHROMIUM: "chromium"})
 
     rows = page_size(args.page)
     total, total_gz = sum(r[1] for r in rows), sum(r[2] for r in rows)
@@ -196,14 +173,14 @@ def main():
     print(f"  {'total':16} {total:7} / {total_gz:6}  ({total / 1024:.1f} KiB / {total_gz / 1024:.1f} KiB)")
 
     for name, times in first_pictures(args.page, args.loads, args.compare).items():
-        print(f"first picture after navigation, {name:7}, {len(times)} loads: median {statistics.median(times):.1f} ms,"
+        print(f"first picture after navigation, {name:7}, {len(times)} loads: median {median(times):.1f} ms,"
               f" min {min(times):.1f}, max {max(times):.1f}", flush=True)
 
     if not args.no_game:
         up, ticks, late = whole_game(args.page)
         span = ticks[-1] - up if ticks else float("nan")
         print(f"whole game: {len(ticks)} ticks in {span:.1f} ms, {span - GAME_TICKS * TICK_MS:+.1f} ms against "
-              f"{GAME_TICKS * TICK_MS} ms; lateness p50 {percentile(late, 50):.2f} / p99 {percentile(late, 99):.2f}"
+              f"{GAME_TICKS * TICK_MS} ms; lateness p50 {median(late):.2f} / p99 {p99(late):.2f}"
               f" / max {max(late):.2f} ms", flush=True)
 
     bare_folder = tempfile.mkdtemp(prefix="miravolt-bare-")
@@ -234,7 +211,7 @@ def main():
         shutil.rmtree(bare_folder, ignore_errors=True)
     if not args.rounds:
         return 0
-    med = {k: statistics.median(v) for k, v in results.items()}
+    med = {k: median(v) for k, v in results.items()}
     print(f"CPU, all of Chromium's processes, medians of {args.rounds} x {args.seconds:g} s at zoom {zoom}:")
     for k in results:
         print(f"  {k:6} {med[k]:6.1f} ms/s")
@@ -244,4 +221,4 @@ def main():
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    run_bench(main)

@@ -13,7 +13,7 @@
 // module's own time a tick, over a few more games: run it on the module of
 // a build before the rectangles too, to see what finding them costs there.
 // Prints the median time per changed picture of each way, and the runs painted.
-import { readFileSync } from "node:fs";
+import { existsSync, readFileSync } from "node:fs";
 
 const W = 94, H = 72, NONE = 0xffffffff;
 
@@ -21,6 +21,10 @@ const [wasmPath, roundsText = "30"] = process.argv.slice(2);
 if (!wasmPath) {
   console.error("usage: node bench/web_paint.mjs PATH/miravolt.wasm [rounds]");
   process.exit(2);
+}
+if (!existsSync(wasmPath)) {
+  console.error(`web_paint.mjs: no ${wasmPath}; ./play --web builds build/web/web/page/miravolt.wasm`);
+  process.exit(1);
 }
 let memory = null;
 const { instance } = await WebAssembly.instantiate(readFileSync(wasmPath), {
@@ -122,7 +126,12 @@ for (let round = 0; round < Number(roundsText); ++round) {
     painted[name] = runs;
   }
 }
-const median = (v) => [...v].sort((a, b) => a - b)[Math.floor(v.length / 2)];
+// The middle value; for an even count the mean of the two middle ones, as
+// the Python benches take it (tests/harness/stats.py).
+const median = (v) => {
+  const s = [...v].sort((a, b) => a - b), m = Math.floor(s.length / 2);
+  return s.length % 2 ? s[m] : (s[m - 1] + s[m]) / 2;
+};
 console.log(`${changes.length} changed pictures in one game, ${roundsText} rounds`);
 console.log(`module: ${(Number(moduleNs) / moduleTicks / 1000).toFixed(2)} µs a tick with its keys, ` +
             `over ${GAMES - 1} games`);

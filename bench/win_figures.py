@@ -36,10 +36,15 @@ import sys
 import time
 
 sys.dont_write_bytecode = True  # leave no cache in the source tree
-import xsession  # noqa: E402
+import project_root  # noqa: E402  the project's packages on the module path
+from tests.harness import build_folders, wine as wine_prefix  # noqa: E402
+from tests.harness.launch import run_bench, start, stop  # noqa: E402
+from tests.harness.proc_readings import cpu_ms_per_s  # noqa: E402
+from tests.harness.stats import median  # noqa: E402
+from tests.harness.xlib import MapWatcher  # noqa: E402
+from tests.harness.xvfb import Xvfb  # noqa: E402
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-WINE_RUN = os.path.join(os.path.dirname(HERE), "win", "wine_run.sh")
+WINE_RUN = os.path.join(project_root.ROOT, "win", "wine_run.sh")
 WHOLE_GAME_S = 61.02
 
 
@@ -56,14 +61,10 @@ class Wine:
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
     def server_pid(self):
-        tmp = os.path.realpath(os.path.join(self.dir, "tmp"))
-        for entry in filter(str.isdigit, os.listdir("/proc")):
-            try:
-                if os.path.realpath(f"/proc/{entry}/cwd").startswith(tmp + os.sep):
-                    return int(entry)
-            except OSError:
-                continue
-        raise RuntimeError("no wine server runs for " + self.dir)
+        pid = wine_prefix.server_pid(self.dir)
+        if pid is None:
+            raise RuntimeError("no wine server runs for " + self.dir)
+        return pid
 
 
 def size(build):
@@ -76,7 +77,7 @@ def size(build):
 
 
 def start_once(xvfb, wine, exe, name):
-    watcher = xsession.MapWatcher(xvfb.display)
+    watcher = MapWatcher(xvfb.display)
     try:
         started = time.monotonic()
         proc = subprocess.Popen(wine.argv(exe), env=xvfb.env(), stdin=subprocess.DEVNULL,
@@ -102,7 +103,7 @@ def startup(xvfb, wine, rounds):
     for _ in range(rounds):
         times["game"].append(start_once(xvfb, wine, game, "Miravolt"))
         times["bare"].append(start_once(xvfb, wine, bare, "bare"))
-    g, b = xsession.median(times["game"]), xsession.median(times["bare"])
+    g, b = median(times["game"]), median(times["bare"])
     print(f"start-up: miravolt.exe {g:.0f} ms, bare window {b:.0f} ms (medians of {rounds}); "
           f"ratio {g / b:.3f} (goal <= 1.2: {'met' if g <= 1.2 * b else 'NOT met'})")
     print(f"          miravolt.exe {', '.join(f'{t:.0f}' for t in times['game'])}; "
@@ -132,15 +133,8 @@ def ticks(xvfb, wine, rounds):
                   f"worst {v['late_max_ms']:.3f} ms")
         ratios.append(g["late_p99_ms"] / b["late_p99_ms"] if b["late_p99_ms"] > 0 else float("inf"))
         print(f"       p99 game / bare {ratios[-1]:.2f}")
-    ratio = xsession.median(ratios)
+    ratio = median(ratios)
     print(f"ticks: median p99 game / bare over {rounds} rounds {ratio:.2f} (goal <= 1.5: {'met' if ratio <= 1.5 else 'NOT met'})")
-
-
-def cpu_ms_per_s(pids, seconds):
-    before = [xsession.cpu_seconds_precise(p) for p in pids]
-    time.sleep(seconds)
-    after = [xsession.cpu_seconds_precise(p) for p in pids]
-    return [(a - b) * 1000 / seconds for a, b in zip(after, before)]
 
 
 def focus_and_press(xvfb, name, key):
@@ -152,7 +146,7 @@ def focus_and_press(xvfb, name, key):
 def wine_window(xvfb, wine, exe, name):
     """`exe` started under Wine, its window mapped and settled for a second;
     the process, then Wine's server, ended after."""
-    watcher = xsession.MapWatcher(xvfb.display)
+    watcher = MapWatcher(xvfb.display)
     proc = subprocess.Popen(wine.argv(exe), env=xvfb.env(), stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                             stderr=subprocess.DEVNULL, start_new_session=True)
     try:
@@ -165,7 +159,7 @@ def wine_window(xvfb, wine, exe, name):
         proc.wait(timeout=20)
 
 
-def cpu(xvfb, wine, linux_build, seconds):
+def cpu(xvfb, wine, linux, seconds):
     game = os.path.join(wine.build, "win", "miravolt.exe")
     with wine_window(xvfb, wine, game, "Miravolt") as proc:
         pids = [proc.pid, wine.server_pid(), xvfb.proc.pid]
@@ -178,9 +172,8 @@ def cpu(xvfb, wine, linux_build, seconds):
     bare = os.path.join(wine.build, "win", "bench", "miravolt-win-bare.exe")
     with wine_window(xvfb, wine, bare, "bare") as proc:
         idle = cpu_ms_per_s([proc.pid, wine.server_pid(), xvfb.proc.pid], seconds)
-    linux = xsession.program(linux_build, "app", "miravolt")
-    watcher = xsession.MapWatcher(xvfb.display)
-    proc = xsession.start([linux], xvfb)
+    watcher = MapWatcher(xvfb.display)
+    proc = start([linux], xvfb)
     try:
         watcher.wait_mapped("Miravolt")
         time.sleep(1.0)
@@ -189,7 +182,7 @@ def cpu(xvfb, wine, linux_build, seconds):
         native = cpu_ms_per_s([proc.pid, xvfb.proc.pid], seconds)
     finally:
         watcher.close()
-        xsession.stop(proc)
+        stop(proc)
     print(f"CPU, ms per s over {seconds:.0f} s (program / Wine's server / X server):")
     print(f"     title screen, Wine:  {title[0]:.3f} / {title[1]:.3f} / {title[2]:.3f}")
     print(f"     bare window, Wine:   {idle[0]:.3f} / {idle[1]:.3f} / {idle[2]:.3f}")
@@ -209,9 +202,17 @@ def main():
     if args.rounds < 1 or args.tick_rounds < 1 or args.seconds <= 0:
         sys.exit("win_figures.py: --rounds, --tick-rounds and --seconds must be above 0")
     wine = Wine(os.path.abspath(args.win_build))
+    # Everything it runs is there before the first minute is spent measuring.
+    for subdir, name in (("win", "miravolt.exe"), ("win/bench", "miravolt-win-bare.exe"),
+                         ("win/bench", "miravolt-win-ticks.exe")):
+        build_folders.program(args.win_build, subdir, name, build_folders.WINDOWS_BUILD, "--win-build")
+    linux = build_folders.program(args.linux_build, "app", "miravolt", build_folders.native_build(args.linux_build),
+                                  "--linux-build")
+    build_folders.tools({"Xvfb": "xvfb", "xdotool": "xdotool", "/usr/lib/wine/wine64": "wine64",
+                         "x86_64-w64-mingw32-objdump": "binutils-mingw-w64-x86-64"})
     print(f"load average at the start: {os.getloadavg()[0]:.2f} on {os.cpu_count()} CPUs")
     size(wine.build)
-    with xsession.Xvfb() as xvfb:
+    with Xvfb() as xvfb:
         wine.server("-k")
         wine.server("-w")
         # Wine's server stays between the starts, as on a desktop where Wine already runs.
@@ -219,11 +220,11 @@ def main():
         try:
             startup(xvfb, wine, args.rounds)
             ticks(xvfb, wine, args.tick_rounds)
-            cpu(xvfb, wine, args.linux_build, args.seconds)
+            cpu(xvfb, wine, linux, args.seconds)
         finally:
             wine.server("-k")
     print(f"load average at the end: {os.getloadavg()[0]:.2f}")
 
 
 if __name__ == "__main__":
-    main()
+    run_bench(main)

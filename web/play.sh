@@ -34,21 +34,11 @@ port=$digits
 
 sh scripts/ensure-packages cmake ninja-build g++ pkg-config \
     libsdl2-dev libsdl2-ttf-dev libpng-dev fonts-misaki emscripten node-acorn python3
-mkdir -p build
 echo "play: building the page (slow only the first time); the log is in $PWD/build/web.log" >&2
-# As ./play: a folder made before keeps the generator it was made with.
-generator="-G Ninja"
-[ -f build/release/CMakeCache.txt ] && generator=""
-web_generator="-G Ninja"
-[ -f build/web/CMakeCache.txt ] && web_generator=""
-if ! { cmake -S . -B build/release $generator -DCMAKE_BUILD_TYPE=Release &&
-       cmake --build build/release --target miravolt-bake-glyphs miravolt-make-icon &&
-       cmake -S . -B build/web $web_generator -DCMAKE_BUILD_TYPE=Release \
-           -DCMAKE_TOOLCHAIN_FILE="$PWD/web/toolchain.cmake" \
-           -DMIRAVOLT_GLYPH_BAKER="$PWD/build/release/miravolt-bake-glyphs" \
-           -DMIRAVOLT_ICON_MAKER="$PWD/build/release/miravolt-make-icon" &&
-       cmake --build build/web; } >build/web.log 2>&1; then
-    cat build/web.log >&2
-    exit 1
-fi
+sh scripts/build-step build/web.log build/release --target miravolt-bake-glyphs --target miravolt-make-icon \
+    -- -DCMAKE_BUILD_TYPE=Release
+sh scripts/build-step --append build/web.log build/web -- -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_TOOLCHAIN_FILE="$PWD/web/toolchain.cmake" \
+    -DMIRAVOLT_GLYPH_BAKER="$PWD/build/release/miravolt-bake-glyphs" \
+    -DMIRAVOLT_PNG_ICON_MAKER="$PWD/build/release/miravolt-make-icon"
 exec python3 web/serve.py build/web/web/page "$port"

@@ -2,7 +2,7 @@
 #
 #   cmake -S . -B build/web -G Ninja -DCMAKE_BUILD_TYPE=Release \
 #     -DCMAKE_TOOLCHAIN_FILE=web/toolchain.cmake -DMIRAVOLT_GLYPH_BAKER=<native miravolt-bake-glyphs> \
-#     -DMIRAVOLT_ICON_MAKER=<native miravolt-make-icon>
+#     -DMIRAVOLT_PNG_ICON_MAKER=<native miravolt-make-icon>
 #
 # On top of emscripten's own toolchain file it gives every emscripten tool,
 # at configure time and for each compile and link (through the launchers):

@@ -3,7 +3,7 @@
 #   cmake -S . -B build/win -G Ninja -DCMAKE_BUILD_TYPE=Release \
 #     -DCMAKE_TOOLCHAIN_FILE=win/toolchain.cmake \
 #     -DMIRAVOLT_GLYPH_BAKER=<native miravolt-bake-glyphs> \
-#     -DMIRAVOLT_ICON_MAKER=<native miravolt-make-ico>
+#     -DMIRAVOLT_ICO_MAKER=<native miravolt-make-ico>
 #
 # (win/build does all of it in one command.) The posix thread model, not the
 # win32 one: with it std::chrono::steady_clock reads QueryPerformanceCounter;

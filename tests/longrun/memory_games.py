@@ -9,7 +9,8 @@ pictures); from the second game on every game does the same work again, so
 the last game must end within --bound-kib of where the second one ended.
 
 Prints one line per game and exits non-zero when memory grew. By hand:
-    python3 tests/longrun/memory_games.py --miravolt build/h-long-rel/app/miravolt --games 5
+    PYTHONPATH=. python3 tests/longrun/memory_games.py --miravolt build/bench/app/miravolt --games 5
+run from the project's root, where PYTHONPATH=. finds tests.harness as ctest's setting does.
 """
 
 import argparse
@@ -17,8 +18,9 @@ import os
 import sys
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "window"))
-import xsession as xs  # noqa: E402
+from tests.harness import game_process, pictures, game_view as view, x_session
+from tests.harness.checks import check, Failure
+from tests.harness.proc_readings import status_kib
 
 GAME_SECONDS = 1017 * 0.06  # 61.02 s of ticks from the Up release to "TIME OVER"
 # Ticks run late when the machine is busy (the other tests run beside this
@@ -38,14 +40,6 @@ STATUS_BOX = (13, 62, 94, 72)
 WHITE, BLACK = (255, 255, 255), (0, 0, 0)
 
 
-def _kib(pid, field):
-    with open(f"/proc/{pid}/status") as f:
-        for line in f:
-            if line.startswith(field + ":"):
-                return int(line.split()[1])
-    raise xs.Failure(f"no {field} in /proc/{pid}/status")
-
-
 class EndText:
     """The white pixels of the end-of-game text, taken from the golden frame
     of a finished game; the window shows "TIME OVER" when most of them are
@@ -53,12 +47,12 @@ class EndText:
     line reads "TIM 0  SCO 0"."""
 
     def __init__(self, golden):
-        frame = xs.read_png(os.path.join(golden, "time_over.png"))
+        frame = pictures.read_png(os.path.join(golden, "time_over.png"))
         self.frame = frame
         left, top, right, bottom = END_TEXT_BOX
         self.pixels = [(x, y) for y in range(top, bottom) for x in range(left, right)
                        if frame.at(x, y) == WHITE]
-        xs.check(len(self.pixels) > 50, f"only {len(self.pixels)} white pixels of end text in the golden frame")
+        check(len(self.pixels) > 50, f"only {len(self.pixels)} white pixels of end text in the golden frame")
 
     def shown(self, game):
         white = sum(game.at(x, y) == WHITE for x, y in self.pixels)
@@ -81,7 +75,7 @@ def wait_for(s, what, condition, within):
         if condition(shot.game):
             return shot
         if time.monotonic() > deadline:
-            raise xs.Failure(f"{what}: not seen within {within:.0f} s (last screenshot: {s.save(shot, what)})")
+            raise Failure(f"{what}: not seen within {within:.0f} s (last screenshot: {s.save(shot, what)})")
         time.sleep(LOOK_EVERY)
 
 
@@ -90,8 +84,8 @@ def play_one_game(s, end_text, number):
     waits for "TIME OVER"; returns the seconds it took."""
     s.key("Up")
     started = time.monotonic()
-    wait_for(s, f"game {number} running", lambda g: not end_text.shown(g) and xs.sprite_positions(g, xs.POCKETS[0]),
-             within=10)
+    wait_for(s, f"game {number} running",
+             lambda g: not end_text.shown(g) and pictures.sprite_positions(g, view.POCKETS[0]), within=10)
     shots = 0
     while time.monotonic() - started < GAME_SECONDS - 3:
         s.key_down("Down")
@@ -103,8 +97,8 @@ def play_one_game(s, end_text, number):
                    within=max(0.0, GAME_SECONDS - (time.monotonic() - started)) + GAME_MARGIN)
     took = time.monotonic() - started
     # The balls must have reached the game, or it did no work worth measuring.
-    xs.check(end_text.scored(end.game),
-             f"game {number} ended with score 0 after {shots} balls (screenshot: {s.save(end, f'game {number} end')})")
+    check(end_text.scored(end.game),
+          f"game {number} ended with score 0 after {shots} balls (screenshot: {s.save(end, f'game {number} end')})")
     return took, shots
 
 
@@ -119,7 +113,7 @@ def main():
     # heap and show a few games later.
     parser.add_argument("--bound-kib", type=int, default=256,
                         help="most the last game may end above the second, in KiB")
-    parser.add_argument("--golden", default=os.path.join(xs.PROJECT_DIR, "tests", "golden"),
+    parser.add_argument("--golden", default=os.path.join(game_process.PROJECT_DIR, "tests", "golden"),
                         help="folder of golden frames (time_over.png)")
     parser.add_argument("--out", default=".", help="where a screenshot of a failure goes")
     args = parser.parse_args()
@@ -140,18 +134,18 @@ def main():
     end_text = EndText(args.golden)
     rss = []
     try:
-        with xs.Session(args, leak_check=False) as s:
+        with x_session.Session(args, leak_check=False) as s:
             pid = s.game.pid
-            print(f"miravolt {args.miravolt}, pid {pid}, start: VmRSS {_kib(pid, 'VmRSS')} KiB", flush=True)
+            print(f"miravolt {args.miravolt}, pid {pid}, start: VmRSS {status_kib(pid, 'VmRSS')} KiB", flush=True)
             for number in range(1, args.games + 1):
                 took, shots = play_one_game(s, end_text, number)
                 time.sleep(0.5)  # the last frame presented, the program idle
-                rss.append(_kib(pid, "VmRSS"))
-                print(f"game {number}: VmRSS {rss[-1]} KiB (RssAnon {_kib(pid, 'RssAnon')} KiB, "
-                      f"VmHWM {_kib(pid, 'VmHWM')} KiB), {shots} balls fired, ended {took:.1f} s after Up",
+                rss.append(status_kib(pid, "VmRSS"))
+                print(f"game {number}: VmRSS {rss[-1]} KiB (RssAnon {status_kib(pid, 'RssAnon')} KiB, "
+                      f"VmHWM {status_kib(pid, 'VmHWM')} KiB), {shots} balls fired, ended {took:.1f} s after Up",
                       flush=True)
             s.close_cleanly(within=5)
-    except xs.Failure as e:
+    except Failure as e:
         print(f"FAIL  {e}", flush=True)
         return 1
     except OSError as e:  # no such program, no Xvfb

@@ -18,7 +18,7 @@ fail() { echo "$*" >&2; failed=1; }
 mkdir -p "$tmp/tree/scripts" "$tmp/tree/web" "$tmp/bin"
 cp "$source_dir/play" "$tmp/tree/"
 cp "$source_dir/web/play.sh" "$tmp/tree/web/"
-cp "$source_dir/scripts/ensure-packages" "$tmp/tree/scripts/"
+cp "$source_dir/scripts/ensure-packages" "$source_dir/scripts/build-step" "$tmp/tree/scripts/"
 cat >"$tmp/bin/cmake" <<'STUB'
 #!/bin/sh
 mkdir -p build/release/app

@@ -18,9 +18,8 @@ import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SERVE = os.path.join(os.path.dirname(os.path.dirname(HERE)), "web", "serve.py")
-sys.path.insert(0, os.path.dirname(SERVE))
 
-import serve  # noqa: E402
+from web import serve  # noqa: E402
 
 # "A few seconds": how long a request may take to arrive whole, and what a
 # loaded machine may add to that.

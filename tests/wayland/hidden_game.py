@@ -12,8 +12,10 @@ import re
 import sys
 import time
 
-import swaysession as ws
-from swaysession import xs
+from tests.harness import game_process
+from tests.harness import sway as ws
+from tests.harness.checks import check, run_checks
+from tests.harness.stats import median
 
 GAME = 61.02        # 1017 ticks of 60 ms
 # Timed from the picture of tick FROM_TICK on, 3 s into the game: wtype's
@@ -56,7 +58,7 @@ def window_commits(trace):
     # The only key typed is Up (under wtype's own key code).
     released = [t for t, sent, iface, _, msg, a in traced
                 if not sent and iface == "wl_keyboard" and msg == "key" and a.endswith(", 0")]
-    xs.check(released, "the game never heard a key released")
+    check(released, "the game never heard a key released")
     commits = {}
     for t, sent, iface, oid, msg, _ in traced:
         if sent and iface == "wl_surface" and msg == "commit":
@@ -64,13 +66,8 @@ def window_commits(trace):
     window = max(commits.values(), key=len)
     # The trace's times wrap; order by distance from the release.
     after = [t for _, t in sorted((seconds(t, released[0]), t) for t in window if seconds(t, released[0]) < 3600)]
-    xs.check(len(after) > 2, "the game presented no ticks after Up was released")
+    check(len(after) > 2, "the game presented no ticks after Up was released")
     return after
-
-
-def median(values):
-    ordered = sorted(values)
-    return ordered[len(ordered) // 2]
 
 
 def play_hidden(args, sway):
@@ -86,7 +83,7 @@ def play_hidden(args, sway):
         sway.swaymsg("workspace", "2")
         hidden = int(time.time() * 1e6) % WRAP  # the trace's clock
         node = sway.window_of(game.proc.pid)
-        xs.check(node and not node.get("visible"), "the window is still visible on another workspace")
+        check(node and not node.get("visible"), "the window is still visible on another workspace")
         time.sleep(HIDDEN_FOR)
         shown = int(time.time() * 1e6) % WRAP
         sway.swaymsg("workspace", "1")
@@ -95,7 +92,7 @@ def play_hidden(args, sway):
         now = int(time.time() * 1e6) % WRAP
         pictures = window_commits(game.stderr_text())
     while_hidden = [t for t in pictures if seconds(t, hidden) < HIDDEN_FOR and seconds(shown, t) < HIDDEN_FOR]
-    xs.check(len(while_hidden) > 2, f"{len(while_hidden)} pictures presented while hidden")
+    check(len(while_hidden) > 2, f"{len(while_hidden)} pictures presented while hidden")
     gap = median(seconds(b, a) for a, b in zip(while_hidden, while_hidden[1:]))
     return seconds(pictures[-1], pictures[FROM_TICK]), len(pictures), seconds(now, pictures[-1]), gap, pictures
 
@@ -107,14 +104,14 @@ def check_hidden_game(args):
         span, frames, quiet, gap, _ = play_hidden(args, sway)
     print(f"  {frames} pictures presented, tick {FROM_TICK}'s to the last one's in {span:.4f} s; "
           f"while hidden one every {gap * 1000:.1f} ms (median)")
-    xs.check(abs(gap - 0.06) <= GAP_TOLERANCE,
-             f"while hidden the game presented a picture every {gap * 1000:.1f} ms (median), not every 60 ms")
-    xs.check(quiet >= QUIET, "the game still presents pictures after the time is over")
-    xs.check(frames >= 1018, f"only {frames} pictures for 1017 ticks and the start")
-    xs.check(abs(span - TICKS_SPAN) <= TOLERANCE,
-             f"tick {FROM_TICK} to the last took {span:.3f} s, not {TICKS_SPAN:.2f} s +- {TOLERANCE} s")
+    check(abs(gap - 0.06) <= GAP_TOLERANCE,
+          f"while hidden the game presented a picture every {gap * 1000:.1f} ms (median), not every 60 ms")
+    check(quiet >= QUIET, "the game still presents pictures after the time is over")
+    check(frames >= 1018, f"only {frames} pictures for 1017 ticks and the start")
+    check(abs(span - TICKS_SPAN) <= TOLERANCE,
+          f"tick {FROM_TICK} to the last took {span:.3f} s, not {TICKS_SPAN:.2f} s +- {TOLERANCE} s")
 
 
 if __name__ == "__main__":
-    args = xs.arguments(__doc__)
-    sys.exit(xs.run_checks([("a game with the window hidden for 25 s", lambda: check_hidden_game(args))]))
+    args = game_process.arguments(__doc__)
+    sys.exit(run_checks([("a game with the window hidden for 25 s", lambda: check_hidden_game(args))]))

@@ -6,8 +6,9 @@ as on X11, never status 0 as if the player had closed the window."""
 import signal
 import sys
 
-import swaysession as ws
-from swaysession import xs
+from tests.harness import game_process
+from tests.harness import sway as ws
+from tests.harness.checks import check, run_checks
 
 WITHIN = 2.0  # seconds from the compositor's end to the game's
 WANT = "miravolt: lost the display: the connection to the Wayland compositor wayland-1 broke"
@@ -27,12 +28,12 @@ def ends_on_loss(args, during_game, sig):
                 game.start_playing()
             sway.proc.send_signal(sig)
             status = game.wait_exit(within=WITHIN)
-            lines = xs.own_stderr(game.stderr_text(), args.miravolt)
-            xs.check(status == 1 and len(lines) == 1 and lines[0].startswith(WANT),
-                     f"status {status}, not 1, or stderr not the one line '{WANT}...': {lines}")
+            lines = game_process.own_stderr(game.stderr_text(), args.miravolt)
+            check(status == 1 and len(lines) == 1 and lines[0].startswith(WANT),
+                  f"status {status}, not 1, or stderr not the one line '{WANT}...': {lines}")
     return run
 
 
 if __name__ == "__main__":
-    args = xs.arguments(__doc__)
-    sys.exit(xs.run_checks([(what, ends_on_loss(args, during, sig)) for what, during, sig in CASES]))
+    args = game_process.arguments(__doc__)
+    sys.exit(run_checks([(what, ends_on_loss(args, during, sig)) for what, during, sig in CASES]))

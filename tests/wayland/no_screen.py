@@ -5,7 +5,8 @@ is the only one on stderr, with no display library's line before it."""
 
 import sys
 
-from swaysession import xs
+from tests.harness import game_process
+from tests.harness.checks import check, run_checks
 
 CASES = [
     # (what, the environment's display variables, the line's start)
@@ -23,16 +24,16 @@ CASES = [
 
 def ends_with_one_line(args, variables, want):
     def run():
-        env = xs.game_environment(None)
+        env = game_process.game_environment(None)
         env.pop("XDG_RUNTIME_DIR", None)
         env.update(variables)
-        status, lines, out = xs.run_without_window(args, env)
-        xs.check(status == 1, f"status {status}, not 1; stderr: {lines}")
-        xs.check(len(lines) == 1 and lines[0].startswith(want), f"stderr is not the one line '{want}...': {lines}")
-        xs.check(not out, f"stdout is not empty: {out!r}")
+        status, lines, out = game_process.run_without_window(args, env)
+        check(status == 1, f"status {status}, not 1; stderr: {lines}")
+        check(len(lines) == 1 and lines[0].startswith(want), f"stderr is not the one line '{want}...': {lines}")
+        check(not out, f"stdout is not empty: {out!r}")
     return run
 
 
 if __name__ == "__main__":
-    args = xs.arguments(__doc__)
-    sys.exit(xs.run_checks([(what, ends_with_one_line(args, variables, want)) for what, variables, want in CASES]))
+    args = game_process.arguments(__doc__)
+    sys.exit(run_checks([(what, ends_with_one_line(args, variables, want)) for what, variables, want in CASES]))

@@ -17,30 +17,18 @@ import json
 import os
 import shutil
 import signal
-import sys
 import tempfile
 import threading
 import time
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-PROJECT_DIR = os.path.dirname(os.path.dirname(HERE))
-sys.path.insert(0, os.path.join(PROJECT_DIR, "web"))
-sys.path.insert(0, os.path.join(PROJECT_DIR, "tests", "window"))
-
-import serve  # noqa: E402  web/serve.py
-import xsession as xs  # noqa: E402  pictures and sprites of the window tests
+from tests.harness import pictures, game_view as view
+from tests.harness.checks import Failure, check
+from web import serve
 
 CHROMIUM = "/usr/bin/chromium"
 FLAGS = ["--headless", "--no-sandbox", "--disable-gpu", "--no-first-run", "--disable-background-networking",
          "--disable-component-update", "--disable-sync", "--disable-extensions", "--mute-audio",
          "--remote-debugging-pipe"]
-
-
-class Failure(xs.Failure):
-    pass
-
-
-check = xs.check
 
 
 class DevTools:
@@ -264,7 +252,7 @@ class Page:
             }
             return btoa(s);
         })()""")
-        shot = Shot(xs.Picture(xs.FORM_W, xs.FORM_H, base64.b64decode(data)))
+        shot = Shot(pictures.Picture(view.FORM_W, view.FORM_H, base64.b64decode(data)))
         shot.before, shot.after = before, time.monotonic()
         return shot
 
@@ -273,7 +261,7 @@ class Page:
         data = self.send("Page.captureScreenshot", {"format": "png"})["data"]
         with open(path, "wb") as f:
             f.write(base64.b64decode(data))
-        return xs.read_png(path)
+        return pictures.read_png(path)
 
     def problems(self, origin):
         """Console errors, uncaught exceptions, failed loads and requests
@@ -420,7 +408,7 @@ def run(args, checks):
             with Session(args, **(options[0] if options else {})) as s:
                 function(s)
             print(f"ok   {name} ({time.monotonic() - started:.1f} s)")
-        except xs.Failure as e:
+        except Failure as e:
             failed += 1
             print(f"FAIL {name}: {e}")
     return 1 if failed else 0

@@ -11,13 +11,11 @@ import subprocess
 import sys
 import time
 
-import browser
-from browser import check
+from tests.harness import game_process, pictures, game_view as view
+from tests.harness.checks import check, Failure
+from tests.web import browser
+from tests.window import look as window_look, play as window_play
 
-xs = browser.xs
-sys.path.insert(0, xs.PROJECT_DIR + "/tests/window")
-import look as window_look  # noqa: E402  the window icon as the window tests expect it
-import play as window_play  # noqa: E402
 
 def worker_ready(page):
     """Waits until the page's offline worker is in charge of its folder."""
@@ -48,11 +46,11 @@ def check_installable(s):
           f"the manifest's icons are {sorted(icons)}")
     check(all("/" not in src for src in icons.values()), f"icons outside the page's folder: {icons}")
 
-    art = xs.Picture(32, 32, bytes(c for p in window_look.expected_icon() for c in ((p >> 16) & 255, (p >> 8) & 255,
-                                                                                  p & 255)))
+    art = pictures.Picture(32, 32, bytes(c for p in window_look.expected_icon()
+                                         for c in ((p >> 16) & 255, (p >> 8) & 255, p & 255)))
     for (size, purpose), src in icons.items():
         side = int(size.split("x")[0])
-        picture = xs.read_png(os.path.join(s.args.page, src))
+        picture = pictures.read_png(os.path.join(s.args.page, src))
         check((picture.width, picture.height) == (side, side), f"{src} is {picture.width}x{picture.height}, not {size}")
         if purpose == "any":
             zoom = side // 32
@@ -68,7 +66,7 @@ def check_installable(s):
         want = b"".join(rows + [black] * (side - at - grown.height))
         if picture.rgb != want:
             i = next(i for i in range(0, len(want), 3) if picture.rgb[i:i + 3] != want[i:i + 3]) // 3
-            raise browser.Failure(f"{src}: pixel ({i % side}, {i // side}) is {tuple(picture.rgb[3 * i:3 * i + 3])}, "
+            raise Failure(f"{src}: pixel ({i % side}, {i // side}) is {tuple(picture.rgb[3 * i:3 * i + 3])}, "
                                   f"not {tuple(want[3 * i:3 * i + 3])}: not the window icon at zoom {zoom}")
 
 
@@ -102,7 +100,7 @@ def load(page, url):
         try:
             if page.evaluate("performance.getEntriesByName('miravolt-first-picture').length"):
                 break
-        except browser.Failure:
+        except Failure:
             pass  # the page went while it was asked
         check(time.monotonic() < deadline, "the game's first picture: not seen within 10 s")
         time.sleep(0.05)
@@ -120,8 +118,8 @@ def new_build(s):
         f.write(html.replace("Release ↑ to start.", "New build. Release ↑ to start."))
     with open(os.path.join(s.folder, "miravolt.wasm"), "ab") as f:
         f.write(b"\x00\x06\x03new\x01\x02")  # section 0, 6 bytes: the name "new" and 2 bytes
-    subprocess.run([s.args.cmake, f"-DPAGE={s.folder}", f"-DWORKER={xs.PROJECT_DIR}/web/worker.js", "-P",
-                    f"{xs.PROJECT_DIR}/web/worker_files.cmake"], check=True, capture_output=True, timeout=60)
+    subprocess.run([s.args.cmake, f"-DPAGE={s.folder}", f"-DWORKER={game_process.PROJECT_DIR}/web/worker.js", "-P",
+                    f"{game_process.PROJECT_DIR}/web/worker_files.cmake"], check=True, capture_output=True, timeout=60)
     return os.path.getsize(os.path.join(s.folder, "miravolt.wasm"))
 
 
@@ -163,7 +161,7 @@ def check_update(s, status):
 
 if __name__ == "__main__":
     args = browser.arguments(__doc__)
-    status = xs.StatusLines(args)
+    status = view.StatusLines(args)
     sys.exit(browser.run(args, [("installable", check_installable),
                                 ("plays offline after one visit", lambda s: check_offline(s, status)),
                                 ("a new build runs whole on the second visit", lambda s: check_update(s, status),

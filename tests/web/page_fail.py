@@ -9,8 +9,8 @@ import sys
 import tempfile
 import time
 
-import browser
-from browser import check
+from tests.harness.checks import check
+from tests.web import browser
 
 SERVE = "serve this folder over http, for example with ./play --web"
 

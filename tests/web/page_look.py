@@ -8,13 +8,10 @@ a resize."""
 import os
 import sys
 
-import browser
-from browser import check
-
-sys.path.insert(0, browser.xs.PROJECT_DIR + "/tests/window")
-import look as window_look  # noqa: E402  the window icon as the window tests expect it
-
-xs = browser.xs
+from tests.harness import game_view as view
+from tests.harness.checks import check, Failure
+from tests.web import browser
+from tests.window import look as window_look
 
 
 def check_page(s):
@@ -61,7 +58,7 @@ def check_page(s):
 
 
 def title_frame(args):
-    return xs.headless_frames(args, "load\nframe {dir}/title.png\n", ["title.png"])[0]
+    return view.headless_frames(args, "load\nframe {dir}/title.png\n", ["title.png"])[0]
 
 
 def check_crisp(s, title, what):
@@ -76,8 +73,8 @@ def check_crisp(s, title, what):
                 cssWidth: r.width, cssHeight: r.height, roomWidth: room.width, roomHeight: room.height};
     })()""")
     ratio = box["ratio"]
-    z = box["width"] // xs.FORM_W
-    check((box["width"], box["height"]) == (xs.FORM_W * z, xs.FORM_H * z),
+    z = box["width"] // view.FORM_W
+    check((box["width"], box["height"]) == (view.FORM_W * z, view.FORM_H * z),
           f"{what}: backing store {box['width']}x{box['height']} is not 94x72 times a whole zoom")
     # Whole device pixels: the place and the size, to within layout's
     # rounding (to 1/64 of a CSS pixel).
@@ -89,7 +86,7 @@ def check_crisp(s, title, what):
           f"for a {box['width']}x{box['height']} backing store")
     # The largest zoom that fits: this one does, one more does not.
     room_w, room_h = box["roomWidth"] * ratio, box["roomHeight"] * ratio
-    fits = lambda k: xs.FORM_W * k <= room_w + 0.5 and xs.FORM_H * k <= room_h + 0.5
+    fits = lambda k: view.FORM_W * k <= room_w + 0.5 and view.FORM_H * k <= room_h + 0.5
     check(fits(z) or z == 1, f"{what}: zoom {z} does not fit {room_w:.0f}x{room_h:.0f} device pixels")
     check(not fits(z + 1), f"{what}: zoom {z + 1} would fit {room_w:.0f}x{room_h:.0f} device pixels too")
 
@@ -102,7 +99,7 @@ def check_crisp(s, title, what):
         if row != wanted:
             x = next(i for i in range(0, len(wanted), 3) if row[i:i + 3] != wanted[i:i + 3]) // 3
             shot.save_ppm(os.path.join(s.args.out, f"{what.replace(' ', '_')}.ppm"))
-            raise browser.Failure(f"{what}: screen pixel ({left + x}, {top + y}) is {tuple(row[x * 3:x * 3 + 3])}, "
+            raise Failure(f"{what}: screen pixel ({left + x}, {top + y}) is {tuple(row[x * 3:x * 3 + 3])}, "
                                   f"not {tuple(wanted[x * 3:x * 3 + 3])}: canvas pixel ({x // z}, {y // z}) "
                                   f"at zoom {z}, ratio {ratio}")
     print(f"  {what}: ratio {ratio}, zoom {z}, canvas {box['width']}x{box['height']} at ({left}, {top})")

@@ -9,12 +9,10 @@ import sys
 import threading
 import time
 
-import browser
-from browser import check
-
-xs = browser.xs
-sys.path.insert(0, xs.PROJECT_DIR + "/tests/window")
-import play as window_play  # noqa: E402  the window tests' checks of a game, on any session
+from tests.harness import game_view as view
+from tests.harness.checks import check
+from tests.web import browser
+from tests.window import play as window_play
 
 # Counts the page's timers and animation frames, installed before its own
 # script runs: what the page asks of the browser to wake it.
@@ -166,7 +164,7 @@ def check_stall(s, status):
 
 def main():
     args = browser.arguments(__doc__)
-    status = xs.StatusLines(args)
+    status = view.StatusLines(args)
     checks = [("Up starts a game; pockets move; Down fires", check_game),
               ("held Down with auto-repeat fires one ball", check_held_down),
               ("arrows do not scroll, other keys do", check_scrolling),

@@ -10,13 +10,10 @@ import random
 import sys
 import time
 
-import browser
-import page_look
-from browser import check
-
-xs = browser.xs
-sys.path.insert(0, xs.PROJECT_DIR + "/tests/window")
-import play as window_play  # noqa: E402
+from tests.harness import game_view as view
+from tests.harness.checks import check
+from tests.web import browser, page_look
+from tests.window import play as window_play
 
 PHONE = (412, 915)
 PHONE_RATIO = 2.625
@@ -96,7 +93,7 @@ def check_landscape(g, what):
     check(down["right"] >= g["width"] - THUMB_REACH and down["left"] >= c["right"],
           f"{what}: ↓ {down} is not at the right edge")
     # As tall as the screen allows: one zoom more would not fit its height.
-    check(xs.FORM_H * (g["zoom"] + 1) > g["height"] * g["ratio"],
+    check(view.FORM_H * (g["zoom"] + 1) > g["height"] * g["ratio"],
           f"{what}: zoom {g['zoom']} leaves room for a taller game in {g['height']} CSS pixels")
     check_centred(g, "x", what)
 
@@ -241,7 +238,7 @@ def check_swipes(s):
 
 if __name__ == "__main__":
     args = browser.arguments(__doc__)
-    status = xs.StatusLines(args)
+    status = view.StatusLines(args)
     sys.exit(browser.run(args, [("touch buttons on a phone", lambda s: check_pad(s, status), {"ratio": PHONE_RATIO}),
                                 ("portrait and landscape", check_both_ways, {"ratio": RATIO}),
                                 ("two fingers at once, and a storm", lambda s: check_two_fingers(s, status),

@@ -9,10 +9,9 @@ import os
 import subprocess
 import sys
 
-sys.path.append(__file__.rsplit("/", 2)[0] + "/window")
-
-import wine_session as ws  # noqa: E402
-import xsession as xs  # noqa: E402
+from tests.harness import game_process
+from tests.harness import wine as ws
+from tests.harness.checks import check, run_checks
 
 USAGE = "usage: miravolt [--help | --version]"
 
@@ -23,10 +22,10 @@ def run(args, *words):
 
 def check_answers(args):
     status, out, err = run(args, "--version")
-    xs.check((status, out, err) == (0, "miravolt 1.0.0\n", ""), f"--version: {status}, {out!r}, {err!r}")
+    check((status, out, err) == (0, "miravolt 1.0.0\n", ""), f"--version: {status}, {out!r}, {err!r}")
     status, out, err = run(args, "--help")
-    xs.check(status == 0 and out.startswith(USAGE + "\n") and "--version" in out and "Down" in out and not err,
-             f"--help: {status}, {out!r}, {err!r}")
+    check(status == 0 and out.startswith(USAGE + "\n") and "--version" in out and "Down" in out and not err,
+          f"--help: {status}, {out!r}, {err!r}")
 
 
 def check_misuse(args):
@@ -34,23 +33,23 @@ def check_misuse(args):
     for words, named in cases:
         status, out, err = run(args, *words)
         want = f"miravolt: unknown argument '{named}'; {USAGE}\n"
-        xs.check((status, out, err) == (2, "", want), f"{words}: {status}, {out!r}, {err!r}")
+        check((status, out, err) == (2, "", want), f"{words}: {status}, {out!r}, {err!r}")
 
 
 def check_closed_output(args):
     done = subprocess.run([args.wine_run, args.wine_dir, args.exe, "--version"], stdout=subprocess.DEVNULL,
-                          stderr=subprocess.PIPE, timeout=60, env=xs.game_environment(None, leak_check=False),
+                          stderr=subprocess.PIPE, timeout=60, env=game_process.game_environment(None, leak_check=False),
                           preexec_fn=lambda: os.close(1))
     err = done.stderr.decode(errors="replace")
-    xs.check((done.returncode, err) == (1, "miravolt: cannot write to standard output\n"),
-             f"--version with standard output closed: {done.returncode}, {err!r}")
+    check((done.returncode, err) == (1, "miravolt: cannot write to standard output\n"),
+          f"--version with standard output closed: {done.returncode}, {err!r}")
 
 
 def check_no_display(args):
     status, out, err = run(args)
     lines = err.splitlines()
-    xs.check(status == 1 and not out and len(lines) == 1 and lines[0].startswith("miravolt: cannot open a window"),
-             f"without a display: {status}, {out!r}, {err!r}")
+    check(status == 1 and not out and len(lines) == 1 and lines[0].startswith("miravolt: cannot open a window"),
+          f"without a display: {status}, {out!r}, {err!r}")
     print(f"  {lines[0]}")
 
 
@@ -61,10 +60,10 @@ def main():
     parser.add_argument("--wine-dir", required=True)
     args = parser.parse_args()
     try:
-        return xs.run_checks([("--help and --version", lambda: check_answers(args)),
-                              ("wrong arguments", lambda: check_misuse(args)),
-                              ("standard output closed", lambda: check_closed_output(args)),
-                              ("no display", lambda: check_no_display(args))])
+        return run_checks([("--help and --version", lambda: check_answers(args)),
+                           ("wrong arguments", lambda: check_misuse(args)),
+                           ("standard output closed", lambda: check_closed_output(args)),
+                           ("no display", lambda: check_no_display(args))])
     finally:
         ws.end_prefix(args)
 

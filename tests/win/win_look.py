@@ -7,9 +7,9 @@ Wine's own clock whatever runs); and Alt+F4 ends it with status 0."""
 import sys
 import time
 
-import wine_session as ws
-import look
-import xsession as xs
+from tests.harness import wine as ws
+from tests.harness.checks import check
+from tests.window import look
 
 IDLE_SECONDS = 3.0
 
@@ -20,14 +20,14 @@ def check_idle(s):
     cpu, woken, server = ws.idle(s, IDLE_SECONDS)
     print(f"  {IDLE_SECONDS:.0f} s of title screen: {cpu * 10} ms CPU and {woken} wake-ups in the program; "
           f"{server * 10} ms CPU in the wine server")
-    xs.check(cpu == 0 and woken == 0, f"the title screen used {cpu * 10} ms CPU and woke the program {woken} times")
+    check(cpu == 0 and woken == 0, f"the title screen used {cpu * 10} ms CPU and woke the program {woken} times")
 
 
 def check_alt_f4(s):
     s.xdotool("windowfocus", "--sync", str(s.window))
     s.key("alt+F4")
     status = s.wait_exit(within=ws.CLOSE_WITHIN)
-    xs.check(status == 0, f"Alt+F4 ended the program with status {status}; stderr: {s.game_stderr()}")
+    check(status == 0, f"Alt+F4 ended the program with status {status}; stderr: {s.game_stderr()}")
 
 
 if __name__ == "__main__":

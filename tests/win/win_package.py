@@ -12,9 +12,7 @@ import subprocess
 import sys
 import zipfile
 
-sys.path.append(__file__.rsplit("/", 2)[0] + "/window")
-
-import xsession as xs  # noqa: E402
+from tests.harness.checks import check, run_checks
 
 # Windows' own DLLs, which every Windows has; anything else would have to ship beside the .exe.
 SYSTEM_DLLS = {"gdi32.dll", "kernel32.dll", "msvcrt.dll", "user32.dll", "advapi32.dll", "shell32.dll"}
@@ -28,7 +26,7 @@ def imports(path):
 
 def check_imports(args):
     dlls = imports(args.exe)
-    xs.check(dlls and dlls <= SYSTEM_DLLS, f"miravolt.exe imports {sorted(dlls - SYSTEM_DLLS)} beyond Windows' own")
+    check(dlls and dlls <= SYSTEM_DLLS, f"miravolt.exe imports {sorted(dlls - SYSTEM_DLLS)} beyond Windows' own")
     print(f"  imports {sorted(dlls)}")
 
 
@@ -37,9 +35,9 @@ def check_manifest(args):
         data = f.read()
     with open(args.manifest, "rb") as f:
         manifest = f.read()
-    xs.check(manifest in data, "the manifest is not embedded whole in miravolt.exe")
+    check(manifest in data, "the manifest is not embedded whole in miravolt.exe")
     for setting in (b"<dpiAwareness", b"PerMonitorV2, PerMonitor", b">true/pm<"):
-        xs.check(setting in manifest, f"the manifest lacks {setting!r}")
+        check(setting in manifest, f"the manifest lacks {setting!r}")
 
 
 def check_zip(args):
@@ -47,16 +45,16 @@ def check_zip(args):
     with zipfile.ZipFile(args.zip) as z:
         names = sorted(n for n in z.namelist() if not n.endswith("/"))
         want = sorted(f"{folder}/{n}" for n in ("LICENSE.txt", "README.txt", "miravolt.exe"))
-        xs.check(names == want, f"the zip holds {names}, not {want}")
+        check(names == want, f"the zip holds {names}, not {want}")
         with open(args.exe, "rb") as f:
-            xs.check(z.read(f"{folder}/miravolt.exe") == f.read(), "the zip's miravolt.exe is not the one built")
+            check(z.read(f"{folder}/miravolt.exe") == f.read(), "the zip's miravolt.exe is not the one built")
         with open(args.license, "rb") as f:
             licence = f.read()
-        xs.check(z.read(f"{folder}/LICENSE.txt") == licence.replace(b"\n", b"\r\n"),
-                 "LICENSE.txt is not the licence with Windows line ends")
+        check(z.read(f"{folder}/LICENSE.txt") == licence.replace(b"\n", b"\r\n"),
+              "LICENSE.txt is not the licence with Windows line ends")
         readme = z.read(f"{folder}/README.txt")
-        xs.check(b"\r\n" in readme and b"\n" not in readme.replace(b"\r\n", b"") and b"Wine" in readme,
-                 "README.txt lacks Windows line ends or the word on Wine")
+        check(b"\r\n" in readme and b"\n" not in readme.replace(b"\r\n", b"") and b"Wine" in readme,
+              "README.txt lacks Windows line ends or the word on Wine")
 
 
 def main():
@@ -66,8 +64,8 @@ def main():
     parser.add_argument("--license", required=True)
     parser.add_argument("--manifest", required=True)
     args = parser.parse_args()
-    return xs.run_checks([("imports", lambda: check_imports(args)), ("manifest", lambda: check_manifest(args)),
-                          ("zip", lambda: check_zip(args))])
+    return run_checks([("imports", lambda: check_imports(args)), ("manifest", lambda: check_manifest(args)),
+                       ("zip", lambda: check_zip(args))])
 
 
 if __name__ == "__main__":

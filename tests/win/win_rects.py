@@ -6,8 +6,8 @@ window's own."""
 
 import sys
 
-import wine_session as ws
-import rects
+from tests.harness import wine as ws
+from tests.window import rects
 
 if __name__ == "__main__":
     sys.exit(ws.main(__doc__, [("the screen equals the driver after many ticks",

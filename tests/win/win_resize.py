@@ -4,8 +4,8 @@ black, pixel for pixel. The check is the Linux window's own."""
 
 import sys
 
-import wine_session as ws
-import resize
+from tests.harness import wine as ws
+from tests.window import resize
 
 if __name__ == "__main__":
     sys.exit(ws.main(__doc__, [("forced sizes", lambda s, status: resize.check_sizes(s)),

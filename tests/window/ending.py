@@ -9,7 +9,8 @@ import signal
 import sys
 import time
 
-import xsession as xs
+from tests.harness import game_process, pictures, game_view as view, x_session
+from tests.harness.checks import check, Failure, run_checks
 
 WITHIN = 1.0  # seconds from the request to the end of the program
 
@@ -24,16 +25,16 @@ def terminate(s):
 
 def ends_cleanly(args, ask, during_game):
     def run():
-        with xs.Session(args, leak_check=False) as s:
+        with x_session.Session(args, leak_check=False) as s:
             if during_game:
                 s.key("Up")
-                s.poll("game running", lambda sh: xs.sprite_positions(sh.game, xs.POCKETS[0]), within=3)
+                s.poll("game running", lambda sh: pictures.sprite_positions(sh.game, view.POCKETS[0]), within=3)
             start = time.monotonic()
             ask(s)
             status = s.wait_exit(within=WITHIN)
             took = time.monotonic() - start
-            lines = xs.own_stderr(s.game_stderr(), args.miravolt)
-            xs.check(status == 0 and not lines, f"status {status}; stderr: {lines}")
+            lines = game_process.own_stderr(s.game_stderr(), args.miravolt)
+            check(status == 0 and not lines, f"status {status}; stderr: {lines}")
             print(f"  ended in {took:.2f} s")
     return run
 
@@ -51,33 +52,33 @@ def kill_connection(s):
 
 
 def end_server(s):
-    s.xvfb.kill()
+    s.xvfb.proc.kill()
 
 
 def ends_on_loss(args, lose, during_game, why):
     def run():
-        with xs.Session(args, leak_check=False) as s:
+        with x_session.Session(args, leak_check=False) as s:
             if during_game:
                 s.key("Up")
-                s.poll("game running", lambda sh: xs.sprite_positions(sh.game, xs.POCKETS[0]), within=3)
+                s.poll("game running", lambda sh: pictures.sprite_positions(sh.game, view.POCKETS[0]), within=3)
             lose(s)
             status = s.wait_exit(within=WITHIN)
-            lines = xs.own_stderr(s.game_stderr(), args.miravolt)
+            lines = game_process.own_stderr(s.game_stderr(), args.miravolt)
             want = "miravolt: lost the display: " + why
-            xs.check(status == 1 and len(lines) == 1 and lines[0].startswith(want),
-                     f"status {status}, not 1, or stderr not one line '{want}...': {lines}")
+            check(status == 1 and len(lines) == 1 and lines[0].startswith(want),
+                  f"status {status}, not 1, or stderr not one line '{want}...': {lines}")
     return run
 
 
 def fails_without_display(args, display):
     def run():
-        status, lines, out = xs.run_without_window(args, xs.game_environment(display))
-        xs.check(status == 1, f"status {status}, not 1; stderr: {lines}")
-        xs.check(len(lines) == 1 and lines[0].startswith("miravolt: no display found: ")
-                 and "DISPLAY" in lines[0] and "WAYLAND_DISPLAY" in lines[0],
-                 f"stderr is not one 'miravolt: no display found: ...' line naming DISPLAY and WAYLAND_DISPLAY: "
-                 f"{lines}")
-        xs.check(not out, f"stdout is not empty: {out!r}")
+        status, lines, out = game_process.run_without_window(args, game_process.game_environment(display))
+        check(status == 1, f"status {status}, not 1; stderr: {lines}")
+        check(len(lines) == 1 and lines[0].startswith("miravolt: no display found: ")
+              and "DISPLAY" in lines[0] and "WAYLAND_DISPLAY" in lines[0],
+              f"stderr is not one 'miravolt: no display found: ...' line naming DISPLAY and WAYLAND_DISPLAY: "
+              f"{lines}")
+        check(not out, f"stdout is not empty: {out!r}")
     return run
 
 
@@ -86,12 +87,12 @@ def absent_display():
     for n in range(999, 900, -1):
         if not os.path.exists(f"/tmp/.X11-unix/X{n}") and not os.path.exists(f"/tmp/.X{n}-lock"):
             return f":{n}"
-    raise xs.Failure("no free display number from :999 down")
+    raise Failure("no free display number from :999 down")
 
 
 def main():
-    args = xs.arguments(__doc__)
-    return xs.run_checks([
+    args = game_process.arguments(__doc__)
+    return run_checks([
         ("close on the title screen", ends_cleanly(args, close_window, during_game=False)),
         ("close during a game", ends_cleanly(args, close_window, during_game=True)),
         ("SIGTERM on the title screen", ends_cleanly(args, terminate, during_game=False)),

@@ -5,8 +5,9 @@ ceiling."""
 
 import sys
 
-import play
-import xsession as xs
+from tests.harness import pictures, game_view as view, x_session
+from tests.harness.checks import check
+from tests.window import play
 
 HOLD = 1.2  # seconds: twenty ticks, and some thirty repeats at the rate below
 
@@ -20,7 +21,7 @@ def check_held_down(s, status):
         on, delay, interval = display.set_auto_repeat(200, 33)
     finally:
         display.close()
-    xs.check(on and (delay, interval) == (200, 33), f"keyboard repeat is {on}, {delay}/{interval} ms")
+    check(on and (delay, interval) == (200, 33), f"keyboard repeat is {on}, {delay}/{interval} ms")
 
     s.key("Up")
     s.poll("status line of a new game", lambda sh: status.reading(sh.game) in (61, 60), within=3)
@@ -28,26 +29,26 @@ def check_held_down(s, status):
     try:
         # While Down is held nothing leaves the lane.
         stray = play.ball_path(s, ball=0, seconds=HOLD, until_gone=False)
-        xs.check(not stray, f"ball 0 left the lane while Down was held: {stray}")
+        check(not stray, f"ball 0 left the lane while Down was held: {stray}")
     finally:
         s.key_up("Down")
     seen = play.ball_path(s, ball=0, seconds=4)
     off = [p for p in seen if not play.on_path(*p)]
-    xs.check(not off, f"ball 0 showed off its path at {off}")
-    xs.check(any(x == 1 for x, _ in seen) and any(y == 1 for _, y in seen),
-             f"ball 0 not seen rising and along the ceiling: {seen}")
+    check(not off, f"ball 0 showed off its path at {off}")
+    check(any(x == 1 for x, _ in seen) and any(y == 1 for _, y in seen),
+          f"ball 0 not seen rising and along the ceiling: {seen}")
     # Twenty ticks of charge take it to the right wall; a repeat that fired
     # it would have dropped it at x 17 or 25.
     far = max(x for x, _ in seen)
-    xs.check(far >= 73, f"ball 0 went no further right than x {far}: the charge did not last the hold")
+    check(far >= 73, f"ball 0 went no further right than x {far}: the charge did not last the hold")
     # Out of sight now, and the two other balls still wait.
     shot = s.game_picture()
-    for k, picture in enumerate(xs.BALLS):
-        places = [p for p in xs.sprite_positions(shot.game, picture) if p != xs.LANE]
-        xs.check(not places, f"ball {k} shows at {places} after ball 0's flight ({s.save(shot, 'after')})")
-    xs.check(play.lane_holds_a_ball(shot.game), "no ball waits in the lane after ball 0's flight")
+    for k, picture in enumerate(view.BALLS):
+        places = [p for p in pictures.sprite_positions(shot.game, picture) if p != view.LANE]
+        check(not places, f"ball {k} shows at {places} after ball 0's flight ({s.save(shot, 'after')})")
+    check(play.lane_holds_a_ball(shot.game), "no ball waits in the lane after ball 0's flight")
     print(f"  ball 0 seen at {seen}")
 
 
 if __name__ == "__main__":
-    sys.exit(xs.main(__doc__, [("held Down charges one ball", check_held_down)]))
+    sys.exit(x_session.main(__doc__, [("held Down charges one ball", check_held_down)]))

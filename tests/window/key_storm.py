@@ -5,8 +5,9 @@ import random
 import sys
 import time
 
-import play
-import xsession as xs
+from tests.harness import pictures, game_view as view, x_session
+from tests.harness.checks import check
+from tests.window import play
 
 # Letters, digits and every other key a player might lean on, Escape and
 # Return included: none of them is Up or Down.
@@ -28,12 +29,12 @@ def check_storm(s, status):
     after = s.game_picture()
     reading = status.reading(after.game)
     print(f"  {PRESSES} presses and releases in {took:.2f} s; the clock then read {reading}")
-    xs.check(reading is not None and reading <= 59,
-             f"status line after the storm reads {reading} (None: none of 61 to {xs.StatusLines.LOWEST}), "
-             f"not the clock running on from 59 "
-             f"({s.save(after, 'after storm')})")
-    xs.check(not any(p != xs.LANE for p in xs.sprite_positions(after.game, xs.BALLS[0])),
-             "a ball left the lane during the storm")
+    check(reading is not None and reading <= 59,
+          f"status line after the storm reads {reading} (None: none of 61 to {view.StatusLines.LOWEST}), "
+          f"not the clock running on from 59 "
+          f"({s.save(after, 'after storm')})")
+    check(not any(p != view.LANE for p in pictures.sprite_positions(after.game, view.BALLS[0])),
+          "a ball left the lane during the storm")
 
     s.key("Up")
     s.poll("status line back to 61 or 60 after Up", lambda sh: status.reading(sh.game) in (61, 60), within=3)
@@ -43,4 +44,4 @@ def check_storm(s, status):
 
 
 if __name__ == "__main__":
-    sys.exit(xs.main(__doc__, [("a storm of other keys", check_storm)]))
+    sys.exit(x_session.main(__doc__, [("a storm of other keys", check_storm)]))

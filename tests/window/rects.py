@@ -7,7 +7,8 @@ missed a changed pixel would leave an old pixel on the screen for good."""
 import sys
 import time
 
-import xsession as xs
+from tests.harness import pictures, game_view as view, x_session
+from tests.harness.checks import check, Failure
 
 # Seconds of play before the picture is compared: about 150 ticks, enough
 # for every pocket to pass the places of the others, and well short of the
@@ -32,19 +33,19 @@ def starts(game):
     pockets 0 and 2 give the ticks since the start up to a whole bounce, and
     pocket 1 where it started. None while a ball lies over a pocket."""
     places = []
-    for k, picture in enumerate(xs.POCKETS):
-        found = [x for x, y in xs.sprite_positions(game, picture) if y == xs.POCKET_ROWS[k]]
+    for k, picture in enumerate(view.POCKETS):
+        found = [x for x, y in pictures.sprite_positions(game, picture) if y == view.POCKET_ROWS[k]]
         if len(found) != 1:
             return []
         places.append(found[0])
     return [(n, start) for n in range(1, MOST_TICKS)
-            if xs.pocket_after(20, 1, n)[0] == places[0] and xs.pocket_after(60, 1, n)[0] == places[2]
-            for start in range(20, 60) if xs.pocket_after(start, -1, n)[0] == places[1]]
+            if view.pocket_after(20, 1, n)[0] == places[0] and view.pocket_after(60, 1, n)[0] == places[2]
+            for start in range(20, 60) if view.pocket_after(start, -1, n)[0] == places[1]]
 
 
 def outside_reels(a, b):
     left, top, right, bottom = REEL_BOX
-    return all(a.at(x, y) == b.at(x, y) for y in range(xs.FORM_H) for x in range(xs.FORM_W)
+    return all(a.at(x, y) == b.at(x, y) for y in range(view.FORM_H) for x in range(view.FORM_W)
                if not (left <= x < right and top <= y < bottom))
 
 
@@ -56,13 +57,13 @@ def driver_pictures(args, games):
         values = [random_for_pocket(start)] + [random_for_digit(d) for d in reels]
         lines += ["random " + " ".join(f"{v:.6f}" for v in values), "up 38", f"tick {ticks}",
                   f"frame {{dir}}/{i}.png"]
-    return xs.headless_frames(args, "\n".join(lines) + "\n", [f"{i}.png" for i in range(len(games))])
+    return view.headless_frames(args, "\n".join(lines) + "\n", [f"{i}.png" for i in range(len(games))])
 
 
 def check_after_many_ticks(s):
     s.key("Up")
     time.sleep(PLAY_S)
-    zoom = xs.zoom_rule(xs.SCREEN_W, xs.SCREEN_H)
+    zoom = view.zoom_rule(x_session.SCREEN_W, x_session.SCREEN_H)
     tried = 0
     deadline = time.monotonic() + 20
     # A screenshot may fall between two of a tick's rectangles, or show a
@@ -83,17 +84,17 @@ def check_after_many_ticks(s):
             count, first = shot.full.differing(picture.scaled(zoom))
             if count:
                 path = s.save(shot, "after many ticks")
-                raise xs.Failure(f"tick {ticks}: the window's blocks differ from the driver's picture at {count} "
-                                 f"screen pixels, first {first} (screenshot {path})")
-            xs.check(ticks > 100, f"only {ticks} ticks in {PLAY_S} s")
+                raise Failure(f"tick {ticks}: the window's blocks differ from the driver's picture at {count} "
+                              f"screen pixels, first {first} (screenshot {path})")
+            check(ticks > 100, f"only {ticks} ticks in {PLAY_S} s")
             print(f"  tick {ticks} (pocket 1 from {start}, reels {reels}) equal to the driver's picture, "
                   f"after {tried} screenshot(s)")
             return
     path = s.save(s.game_picture(), "after many ticks")
-    raise xs.Failure(f"no screenshot in 20 s equal to the driver's picture of any game it could be "
-                     f"({tried} tried; last screenshot: {path})")
+    raise Failure(f"no screenshot in 20 s equal to the driver's picture of any game it could be "
+                  f"({tried} tried; last screenshot: {path})")
 
 
 if __name__ == "__main__":
-    sys.exit(xs.main(__doc__, [("the screen equals the driver after many ticks",
-                                lambda s, status: check_after_many_ticks(s))]))
+    sys.exit(x_session.main(__doc__, [("the screen equals the driver after many ticks",
+                                       lambda s, status: check_after_many_ticks(s))]))

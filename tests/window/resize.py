@@ -5,7 +5,8 @@ it, centred on black, pixel for pixel; and again after each change."""
 import os
 import sys
 
-import xsession as xs
+from tests.harness import pictures, x_session
+from tests.harness.checks import Failure
 
 # Window sizes forced on the game in turn, each with why it is there.
 SIZES = [
@@ -18,29 +19,29 @@ SIZES = [
 
 
 def check_sizes(s):
-    title = xs.read_png(os.path.join(s.args.golden, "title.png"))
+    title = pictures.read_png(os.path.join(s.args.golden, "title.png"))
     # In the corner, so that no size here reaches past the screen's edge,
     # which would cut the screenshots.
     s.xdotool("windowmove", "--sync", str(s.window), "0", "0")
     for width, height in SIZES:
         s.xdotool("windowsize", "--sync", str(s.window), str(width), str(height))
-        want, zoom, left, top = xs.letterboxed(title, width, height)
+        want, zoom, left, top = pictures.letterboxed(title, width, height)
 
         def shows(shot):
             return (shot.width, shot.height) == (width, height) and shot.differing(want)[0] == 0
 
         try:
             shot = s.poll(f"title at {width}x{height}", shows, within=5, take=s.screenshot)
-        except xs.Failure as e:
+        except Failure as e:
             want.save_ppm(os.path.join(s.args.out, f"expected_{width}x{height}.ppm"))
             last = s.screenshot()
             seen = (f"{last.differing(want)[0]} pixels differ" if (last.width, last.height) == (width, height)
                     else f"the window is {last.width}x{last.height}")
-            raise xs.Failure(f"not the title at zoom {zoom} from ({left}, {top}) on black: {seen}; {e}") from None
+            raise Failure(f"not the title at zoom {zoom} from ({left}, {top}) on black: {seen}; {e}") from None
         print(f"  {width}x{height}: zoom {zoom} from ({left}, {top}), {shot.width * shot.height} pixels as expected")
     s.assert_alive()
 
 
 if __name__ == "__main__":
-    sys.exit(xs.main(__doc__, [("forced sizes", lambda s, status: check_sizes(s)),
-                               ("closing ends it", lambda s, status: s.close_cleanly())]))
+    sys.exit(x_session.main(__doc__, [("forced sizes", lambda s, status: check_sizes(s)),
+                                      ("closing ends it", lambda s, status: s.close_cleanly())]))

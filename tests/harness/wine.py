@@ -1,7 +1,7 @@
 """The Windows program under Wine in a private X server, played and read
-back as the Linux window is: the window tests' own Session (tests/window/
-xsession.py), only starting miravolt.exe through win/wine_run.sh, so each of
-their checks runs here unchanged.
+back as the Linux window is: the window tests' own Session, only starting
+miravolt.exe through win/wine_run.sh, so each of their checks runs here
+unchanged.
 
 Wine's prefix, home and server socket stay in the folder given by
 --wine-dir. A session ends everything it started in the prefix (wineserver
@@ -11,14 +11,12 @@ Wine's prefix, home and server socket stay in the folder given by
 import argparse
 import os
 import subprocess
-import sys
-import time
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.append(os.path.join(os.path.dirname(HERE), "window"))
-
-import xsession as xs  # noqa: E402
-
+from tests.harness.checks import Failure, run_checks
+from tests.harness.game_process import game_environment
+from tests.harness.game_view import StatusLines
+from tests.harness.proc_readings import cpu_ticks, sample, wakeups
+from tests.harness.x_session import Session
 
 # Seconds from a close request to the end of the program. Without a window
 # manager Wine waits 2 s for one to withdraw the window before it lets it go
@@ -43,7 +41,7 @@ def wine(args, *words, timeout=120, env=None):
     """Runs a Windows program (or "wineserver ...") in the prefix; its exit
     status, standard output and standard error."""
     done = subprocess.run([args.wine_run, args.wine_dir, *words], capture_output=True, timeout=timeout,
-                          env=env if env is not None else xs.game_environment(None, leak_check=False))
+                          env=env if env is not None else game_environment(None, leak_check=False))
     return done.returncode, done.stdout.decode(errors="replace"), done.stderr.decode(errors="replace")
 
 
@@ -53,7 +51,24 @@ def end_prefix(args):
     wine(args, "wineserver", "-w", timeout=30)
 
 
-class WineSession(xs.Session):
+def server_pid(wine_dir):
+    """The prefix's wine server: the process whose working folder is its
+    socket folder inside the Wine folder, or None."""
+    tmp = os.path.realpath(os.path.join(wine_dir, "tmp"))
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            if os.path.realpath(f"/proc/{entry}/cwd").startswith(tmp + os.sep):
+                with open(f"/proc/{entry}/comm") as f:
+                    if f.read().startswith("wineserver"):
+                        return int(entry)
+        except OSError:
+            continue
+    return None
+
+
+class WineSession(Session):
     def command(self):
         return [self.args.wine_run, self.args.wine_dir, self.args.exe]
 
@@ -68,55 +83,25 @@ class WineSession(xs.Session):
         return False
 
     def wineserver_pid(self):
-        """The prefix's wine server: the process whose working folder is its
-        socket folder inside the Wine folder."""
-        tmp = os.path.realpath(os.path.join(self.args.wine_dir, "tmp"))
-        for entry in os.listdir("/proc"):
-            if not entry.isdigit():
-                continue
-            try:
-                if os.path.realpath(f"/proc/{entry}/cwd").startswith(tmp + os.sep):
-                    with open(f"/proc/{entry}/comm") as f:
-                        if f.read().startswith("wineserver"):
-                            return int(entry)
-            except OSError:
-                continue
-        raise xs.Failure("no wine server runs for the prefix")
-
-
-def cpu_ticks(pid):
-    """User and system time of a process, all its threads, in clock ticks."""
-    with open(f"/proc/{pid}/stat") as f:
-        fields = f.read().rsplit(")", 1)[1].split()
-    return int(fields[11]) + int(fields[12])
+        pid = server_pid(self.args.wine_dir)
+        if pid is None:
+            raise Failure("no wine server runs for the prefix")
+        return pid
 
 
 def main(doc, checks):
     """A test file: one X server and one game under Wine, the checks run on
     it in turn, each called as check(session, status_lines)."""
     args = arguments(doc)
-    status = xs.StatusLines(args)
+    status = StatusLines(args)
     with WineSession(args, leak_check=False) as s:
-        return xs.run_checks([(name, lambda fn=fn: fn(s, status)) for name, fn in checks])
-
-
-def wakeups(pid):
-    """Times the process's threads went to sleep and were woken, all threads."""
-    total = 0
-    for task in os.listdir(f"/proc/{pid}/task"):
-        try:
-            with open(f"/proc/{pid}/task/{task}/status") as f:
-                total += int(next(l for l in f if l.startswith("voluntary_ctxt_switches")).split()[1])
-        except (OSError, StopIteration):
-            continue  # a thread that ended while being read
-    return total
+        return run_checks([(name, lambda fn=fn: fn(s, status)) for name, fn in checks])
 
 
 def idle(s, seconds):
-    """Over `seconds`: the game's CPU ticks (10 ms each) and wake-ups, and
-    the wine server's CPU ticks."""
+    """Over `seconds`: the game's CPU ticks (10 ms each) and wake-ups (all
+    threads), and the wine server's CPU ticks."""
     server = s.wineserver_pid()
-    before = cpu_ticks(s.game.pid), wakeups(s.game.pid), cpu_ticks(server)
-    time.sleep(seconds)
-    after = cpu_ticks(s.game.pid), wakeups(s.game.pid), cpu_ticks(server)
-    return tuple(a - b for a, b in zip(after, before))
+    _, counted = sample(seconds, {"cpu": lambda: cpu_ticks(s.game.pid), "woken": lambda: wakeups(s.game.pid)[1],
+                                  "server": lambda: cpu_ticks(server)})
+    return counted["cpu"], counted["woken"], counted["server"]

@@ -9,20 +9,19 @@ whoever runs the test, which may use the folder as root. Everything started
 here is ended here, also when a check fails.
 
 The pictures, the sanitizers' reports and the process groups are handled as
-in the X11 window tests (tests/window/xsession.py), which this imports.
+in the X11 window tests.
 """
 
 import json
 import os
 import shutil
 import subprocess
-import sys
 import tempfile
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "window"))
-
-import xsession as xs  # noqa: E402  (the path above first)
+from tests.harness.checks import Failure, check
+from tests.harness.game_process import end_group, game_environment as x_game_environment
+from tests.harness.pictures import parse_ppm
 
 OUTPUT_W, OUTPUT_H = 1280, 1024
 
@@ -97,12 +96,12 @@ class Sway:
                 self.ipc = os.path.join(self.runtime, sockets[0])
                 break
             if self.proc.poll() is not None:
-                raise xs.Failure(f"sway ended with status {self.proc.returncode}: {self.log()}")
-            xs.check(time.monotonic() < deadline, f"sway did not start within 15 s: {self.log()}")
+                raise Failure(f"sway ended with status {self.proc.returncode}: {self.log()}")
+            check(time.monotonic() < deadline, f"sway did not start within 15 s: {self.log()}")
             time.sleep(0.02)
         # Ready once it answers on its socket.
         while self.swaymsg("-t", "get_version", check_status=False).returncode != 0:
-            xs.check(time.monotonic() < deadline, "sway does not answer on its socket")
+            check(time.monotonic() < deadline, "sway does not answer on its socket")
             time.sleep(0.02)
 
     def end(self, sig_kill=False):
@@ -110,7 +109,7 @@ class Sway:
         if self.proc and sig_kill:
             self.proc.kill()
             self.proc.wait()
-        xs._end_group(self.proc)
+        end_group(self.proc)
 
     def log(self):
         self._log.seek(0)
@@ -125,8 +124,8 @@ class Sway:
     def run(self, argv, check_status=True, timeout=30):
         done = subprocess.run(argv, env=self.env(), capture_output=True, timeout=timeout)
         if check_status:
-            xs.check(done.returncode == 0, f"{' '.join(argv[:4])}... failed ({done.returncode}): "
-                                           f"{done.stderr.decode(errors='replace')}")
+            check(done.returncode == 0, f"{' '.join(argv[:4])}... failed ({done.returncode}): "
+                                        f"{done.stderr.decode(errors='replace')}")
         return done
 
     def swaymsg(self, *words, check_status=True):
@@ -147,7 +146,7 @@ class Sway:
     def screenshot(self, x, y, width, height):
         """The output's pixels in a rectangle of layout coordinates."""
         done = self.run(["grim", "-t", "ppm", "-g", f"{x},{y} {width}x{height}", "-"])
-        return xs.parse_ppm(done.stdout)
+        return parse_ppm(done.stdout)
 
     def keys(self, *presses):
         """Types keys: wtype's arguments, after the pause it needs (without
@@ -159,7 +158,7 @@ class Sway:
 def game_environment(sway, leak_check=True):
     """The game's environment: sway's, on SDL's Wayland driver, with the
     sanitizer settings of the X11 window tests."""
-    env = xs.game_environment(None, leak_check)
+    env = x_game_environment(None, leak_check)
     env.update(sway.env(), SDL_VIDEODRIVER="wayland")
     return env
 
@@ -184,7 +183,7 @@ class Game:
         return self
 
     def __exit__(self, *exc):
-        xs._end_group(self.proc)
+        end_group(self.proc)
         self.stderr.close()
         return False
 
@@ -196,7 +195,7 @@ class Game:
             node = self.sway.window_of(self.proc.pid)
             if node and node.get("visible"):
                 return node
-            xs.check(time.monotonic() < deadline, f"the game's window did not show within {within} s")
+            check(time.monotonic() < deadline, f"the game's window did not show within {within} s")
             time.sleep(0.05)
 
     def stderr_text(self):
@@ -205,18 +204,18 @@ class Game:
 
     def assert_alive(self):
         status = self.proc.poll()
-        xs.check(status is None, f"the game ended with status {status}; stderr:\n{self.stderr_text()[-3000:]}")
+        check(status is None, f"the game ended with status {status}; stderr:\n{self.stderr_text()[-3000:]}")
 
     def wait_exit(self, within):
         try:
             return self.proc.wait(timeout=within)
         except subprocess.TimeoutExpired:
-            raise xs.Failure(f"the game still runs {within} s later") from None
+            raise Failure(f"the game still runs {within} s later") from None
 
     def content(self):
         """Where the window's own pixels are on the output: x, y, width, height."""
         node = self.sway.window_of(self.proc.pid)
-        xs.check(node is not None, "the game's window is gone from sway's tree")
+        check(node is not None, "the game's window is gone from sway's tree")
         rect, inner = node["rect"], node["window_rect"]
         return rect["x"] + inner["x"], rect["y"] + inner["y"], inner["width"], inner["height"]
 
@@ -244,5 +243,5 @@ class Game:
             shot = self.screenshot()
             if condition(shot):
                 return shot
-            xs.check(time.monotonic() < deadline, f"{what}: not seen within {within} s")
+            check(time.monotonic() < deadline, f"{what}: not seen within {within} s")
             time.sleep(0.02)
