@@ -30,6 +30,7 @@
 #include "app/game_window.h"
 #include "app/window_host.h"
 #include "bench/busy_game.h"
+#include "bench/percentile.h"
 
 namespace {
 
@@ -82,11 +83,6 @@ struct Record {
     }
 };
 
-double percentile(const std::vector<double>& sorted, double p) {
-    const auto i = static_cast<std::size_t>(p * static_cast<double>(sorted.size() - 1) + 0.5);
-    return sorted[std::min(i, sorted.size() - 1)];
-}
-
 // Prints one loop's row; returns its p99 lateness in ms (0 when no tick ran).
 double report(const char* name, const Record& r, long ticks) {
     std::vector<double> late;
@@ -105,10 +101,10 @@ double report(const char* name, const Record& r, long ticks) {
         return 0.0;
     }
     std::printf("%-22s %5zu %10.3f %+9.2f %9.4f %9.3f %9.3f %9.3f %9.3f\n", name, r.ran.size(), total / 1000.0,
-                total - ideal, period, percentile(late, 0.50), percentile(late, 0.99), late.back(),
+                total - ideal, period, nearestRank(late, 50), nearestRank(late, 99), late.back(),
                 busy / static_cast<double>(r.busyMs.size()));
     std::fflush(stdout);
-    return percentile(late, 0.99);
+    return nearestRank(late, 99);
 }
 
 // A key as SDL's queue hands it to the window host.

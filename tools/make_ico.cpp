@@ -5,7 +5,7 @@
 // instead of blurring the small one. The 32 x 32 is a 16-colour bitmap, as
 // every Windows reads; the larger ones are PNG, as Windows Vista and later
 // read, a few hundred bytes each where a bitmap of 256 x 256 takes 40 KB.
-// Runs on the build machine; the Windows build names it in MIRAVOLT_ICON_MAKER.
+// Runs on the build machine; the Windows build names it in MIRAVOLT_ICO_MAKER.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>

@@ -19,6 +19,7 @@
 #include <cstring>
 #include <vector>
 
+#include "bench/percentile.h"
 #include "core/game_core.h"
 #include "win/game_window.h"
 #include "win/window_host.h"
@@ -40,9 +41,8 @@ struct Record {
     void print(const char* what) {
         std::vector<double> v = lateMs;
         std::sort(v.begin(), v.end());
-        const auto at = [&](double q) { return v.empty() ? 0.0 : v[static_cast<std::size_t>(q * (v.size() - 1))]; };
         std::printf("%s ticks %zu seconds %.4f late_p50_ms %.3f late_p99_ms %.3f late_max_ms %.3f\n", what,
-                    lateMs.size(), std::chrono::duration<double>(last - start).count(), at(0.5), at(0.99),
+                    lateMs.size(), std::chrono::duration<double>(last - start).count(), nearestRank(v, 50), nearestRank(v, 99),
                     v.empty() ? 0.0 : v.back());
     }
 };
