@@ -95,10 +95,7 @@ async function page(request, id) {
     waiting.postMessage("take over");
     return new Response(LOAD_AGAIN, { headers: { "Content-Type": "text/html; charset=utf-8" } });
   }
-  if (id) {
-    await (await caches.open(CACHE)).put(pageEntry(id), new Response(""));
-    loadedFrom.set(id, CACHE);
-  }
+  if (id) await note(id);
   return fromCache(CACHE, "index.html", request);
 }
 
@@ -107,17 +104,26 @@ async function file(name, request, id) {
   return fromCache(id ? await buildOf(id) : CACHE, name, request);
 }
 
-// The cache of the build a page was loaded from; this build's for a page
-// no build noted.
+// The cache of the build a page was loaded from. A page no build noted (a
+// browser that does not say which page a load makes) is noted now, as this
+// build's, so that its later requests keep to this build too.
 async function buildOf(id) {
   if (!loadedFrom.has(id)) {
-    let found = CACHE;
+    let found = null;
     for (const cacheName of await caches.keys()) {
       if (cacheName.startsWith(OURS) && (await caches.match(pageEntry(id), { cacheName }))) found = cacheName;
     }
+    if (found === null) return note(id);
     loadedFrom.set(id, found);
   }
   return loadedFrom.get(id);
+}
+
+// Notes a page as loaded from this build; gives this build's cache.
+async function note(id) {
+  await (await caches.open(CACHE)).put(pageEntry(id), new Response(""));
+  loadedFrom.set(id, CACHE);
+  return CACHE;
 }
 
 // From the given cache; from the network, as with no worker at all, only if
