@@ -7,10 +7,12 @@ the same server in their own process through `start`, with port 0 (any free
 port), and read the paths it was asked for from `requests`.
 
 Only the files in the folder are served, found through symbolic links only
-when those stay inside it; a folder is never listed. A request must arrive
+when those stay inside it; a folder is never listed, and a file named as a
+folder (index.html/) is not found. A request must arrive
 whole, at most HEAD_LIMIT bytes, within HEAD_SECONDS; a reply must be taken
 within SEND_SECONDS; at most MAX_CONNECTIONS are served at once and the
-next ones are told 503. Every bad request gets its HTTP error status.
+next ones are told 503. Empty lines before a request line are skipped;
+every bad request gets its HTTP error status.
 """
 
 import http.server
