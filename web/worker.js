@@ -47,7 +47,8 @@ self.addEventListener("fetch", (event) => {
   if (request.mode === "navigate") {
     if (name !== "" && name !== "index.html") return;
     event.respondWith(page(request, event.resultingClientId));
-    // After the answer, never before it: older builds no page needs go.
+    // Beside the answer, which never waits for it: older builds that no
+    // open page needs go.
     event.waitUntil(dropUnused());
   } else if (NAMES.has(name)) {
     event.respondWith(file(name, request, event.clientId));
