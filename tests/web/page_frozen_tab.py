@@ -9,13 +9,10 @@ on; its build's cache stays while it is open and goes once it is closed."""
 import sys
 import time
 
-import browser
-from browser import check
-import page_app
-
-xs = browser.xs
-sys.path.insert(0, xs.PROJECT_DIR + "/tests/window")
-import play as window_play  # noqa: E402
+from tests.harness.checks import check
+from tests.harness.game_view import StatusLines
+from tests.web import browser, page_app
+from tests.window import play as window_play
 
 # What a page of the build loaded first gets for two of its files, asked
 # for by the page itself: the start of index.html's help line and the
@@ -91,8 +88,12 @@ def check_frozen_tab(s, status):
     problems = frozen.problems(s.server.url)
     check(not problems, "the woken tab had problems:\n  " + "\n  ".join(problems))
 
-    # Closed, its build is no longer needed: the next load deletes it.
-    s.browser.devtools.send("Target.closeTarget", {"targetId": frozen.target})
+    # Closed, its build is no longer needed: the next load deletes it. The
+    # close is done only once the browser no longer lists the tab.
+    devtools = s.browser.devtools
+    devtools.send("Target.closeTarget", {"targetId": frozen.target})
+    wait_until("the frozen tab closed", lambda: frozen.target not in
+               [t["targetId"] for t in devtools.send("Target.getTargets")["targetInfos"]], 10)
     page_app.load(s.page, s.server.url)
     wait_until("the old build's cache deleted", lambda: page_app.build_state(s.page) == ["New build", [new_size], 1],
                10)
@@ -100,6 +101,6 @@ def check_frozen_tab(s, status):
 
 if __name__ == "__main__":
     args = browser.arguments(__doc__)
-    status = xs.StatusLines(args)
+    status = StatusLines(args)
     sys.exit(browser.run(args, [("a frozen tab holds no new build back", lambda s: check_frozen_tab(s, status),
                                  {"copy": True})]))

@@ -11,13 +11,10 @@ import os
 import sys
 import time
 
-import browser
-from browser import check
-import page_app
-
-xs = browser.xs
-sys.path.insert(0, xs.PROJECT_DIR + "/tests/window")
-import play as window_play  # noqa: E402
+from tests.harness.checks import check
+from tests.harness.game_view import StatusLines
+from tests.web import browser, page_app
+from tests.window import play as window_play
 
 NOT_OFFLINE = "Miravolt will not play offline: "
 
@@ -116,7 +113,7 @@ def check_plain_http(s, status):
 
 if __name__ == "__main__":
     args = browser.arguments(__doc__)
-    status = xs.StatusLines(args)
+    status = StatusLines(args)
     sys.exit(browser.run(args, [
         ("a snippet put into the page",
          changed_by_host("index.html", put_snippet, status), {"copy": True}),
