@@ -1,16 +1,20 @@
 """The release is the same bytes for anyone: scripts/release runs twice,
-each run building every artefact itself, in folders of different paths,
-under different umasks and time zones, and every artefact of the one must
-have the SHA-256 of the other's. Each artefact that differs is named, with
-diffoscope's first lines where that tool is installed.
+each run building every artefact itself, from two clones of the same
+commit in folders of different paths, under different umasks and time
+zones, and every artefact of the one must have the SHA-256 of the other's.
+Each artefact that differs is named, with diffoscope's first lines where
+that tool is installed.
 
 Each archive is also read entry by entry, so that a leak both runs share
 still shows: every time inside is SOURCE_DATE_EPOCH (the commit's time),
 every mode 755 or 644, every owner root, every zip's entries sorted, and
-SHA256SUMS holds the sums of exactly the four artefacts.
+SHA256SUMS holds the sums of exactly the four artefacts. And a clone with
+an uncommitted change is refused.
 
-A work tree with uncommitted changes is released with --allow-dirty (its
-tracked files as they are). Exits 77 (skipped) outside a git clone."""
+The commit is HEAD, or, with uncommitted changes to tracked files, a commit
+of them made once (as scripts/release --allow-dirty makes it), so that an
+edit during the test does not reach the second run. Exits 77 (skipped)
+outside a git clone."""
 
 import argparse
 import hashlib
@@ -27,7 +31,7 @@ import zipfile
 
 # Two releases that differ in everything a packager's machine may differ in.
 RUNS = [
-    {"name": "first", "folder": "a", "umask": 0o022, "tz": "UTC"},
+    {"name": "first", "folder": "a", "umask": 0o022, "tz": "UTC", "refuse_dirty": True},
     {"name": "second", "folder": "second-run-in-a-longer-folder", "umask": 0o077, "tz": "Asia/Tokyo"},
 ]
 SKIPPED = 77
@@ -38,22 +42,66 @@ def sha256(path):
         return hashlib.sha256(f.read()).hexdigest()
 
 
-def release(args, run, base):
-    """Runs the release once; returns its folder of artefacts and the
-    SOURCE_DATE_EPOCH it says it used."""
+def git(*args, cwd, env=None):
+    result = subprocess.run(["git", *args], cwd=cwd, env=env, capture_output=True, text=True, timeout=120)
+    if result.returncode != 0:
+        raise AssertionError(f"git {' '.join(args)}: {result.stderr.strip()}")
+    return result.stdout.strip()
+
+
+def snapshot(source):
+    """The commit to release: HEAD, or a commit of the tracked files as
+    they are, dated and signed as scripts/release --allow-dirty does."""
+    head_time = git("log", "-1", "--format=%ct", "HEAD", cwd=source)
+    env = dict(os.environ)
+    for who in ("AUTHOR", "COMMITTER"):
+        env.update({f"GIT_{who}_NAME": "release", f"GIT_{who}_EMAIL": "release",
+                    f"GIT_{who}_DATE": f"@{head_time} +0000"})
+    return git("stash", "create", "uncommitted changes", cwd=source, env=env) or git("rev-parse", "HEAD", cwd=source)
+
+
+def clone(source, commit, folder):
+    git("clone", "--quiet", "--shared", "--no-checkout", source, folder, cwd=source)
+    git("checkout", "--quiet", "--detach", commit, cwd=folder)
+
+
+def run_release(tree, out, work, log, env, umask):
+    with open(log, "w") as f:
+        status = subprocess.run([os.path.join(tree, "scripts", "release"), "--out", out, "--work", work],
+                                stdout=f, stderr=subprocess.STDOUT, env=env, umask=umask,
+                                timeout=1200).returncode
+    with open(log) as f:
+        return status, f.read()
+
+
+def refuses_dirty_tree(top, tree):
+    """A clone with an uncommitted change gets no release, and says why."""
+    with open(os.path.join(tree, "LICENSE"), "a") as f:
+        f.write("changed\n")
+    out = os.path.join(top, "refused")
+    status, text = run_release(tree, out, os.path.join(top, "refused-work"), os.path.join(top, "refused.log"),
+                               dict(os.environ), 0o022)
+    git("checkout", "--quiet", "--", "LICENSE", cwd=tree)
+    if status != 1 or "uncommitted changes" not in text or (os.path.exists(out) and os.listdir(out)):
+        raise AssertionError(f"a clone with an uncommitted change got status {status} and:\n{text}")
+    print("a clone with an uncommitted change: refused")
+
+
+def release(commit, source, run, base):
+    """Runs the release once, in a clone of its own; returns its folder of
+    artefacts and the SOURCE_DATE_EPOCH it says it used."""
     top = os.path.join(base, run["folder"])
     shutil.rmtree(top, ignore_errors=True)
     os.makedirs(top)
+    tree = os.path.join(top, "miravolt")
+    clone(source, commit, tree)
+    if run.get("refuse_dirty"):
+        refuses_dirty_tree(top, tree)
     out, work, log = (os.path.join(top, name) for name in ("out", "work", "release.log"))
     env = dict(os.environ, TZ=run["tz"])
     env.pop("SOURCE_DATE_EPOCH", None)
     started = time.monotonic()
-    with open(log, "w") as f:
-        status = subprocess.run([args.release, "--allow-dirty", "--out", out, "--work", work],
-                                stdout=f, stderr=subprocess.STDOUT, env=env, umask=run["umask"],
-                                timeout=1200).returncode
-    with open(log) as f:
-        text = f.read()
+    status, text = run_release(tree, out, work, log, env, run["umask"])
     if status != 0:
         print(text[-4000:])
         raise AssertionError(f"the {run['name']} release failed with status {status}")
@@ -204,18 +252,18 @@ def main():
     parser.add_argument("--work", required=True, help="a folder for the two releases")
     parser.add_argument("--version", required=True, help="the project's version")
     args = parser.parse_args()
-    args.release = os.path.join(args.source, "scripts", "release")
 
     inside = subprocess.run(["git", "-C", args.source, "rev-parse", "--is-inside-work-tree"],
                             capture_output=True, text=True)
     if inside.stdout.strip() != "true":
         print(f"skipped: {args.source} is not a git clone, and a release is made from a commit")
         return SKIPPED
-    commit_time = int(subprocess.run(["git", "-C", args.source, "log", "-1", "--format=%ct"],
-                                     capture_output=True, text=True, check=True).stdout)
 
     try:
-        (out_a, epoch_a), (out_b, epoch_b) = (release(args, run, args.work) for run in RUNS)
+        commit = snapshot(args.source)
+        commit_time = int(git("log", "-1", "--format=%ct", commit, cwd=args.source))
+        print(f"releasing {commit}")
+        (out_a, epoch_a), (out_b, epoch_b) = (release(commit, args.source, run, args.work) for run in RUNS)
         if not epoch_a == epoch_b == commit_time:
             raise AssertionError(f"SOURCE_DATE_EPOCH was {epoch_a} and {epoch_b}, not the commit's time {commit_time}")
         print("artefacts, first run against second:")
