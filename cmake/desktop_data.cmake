@@ -2,7 +2,6 @@
 # that also names the installed icon: data/<id>.desktop, data/<id>.metainfo.xml.
 set(MIRAVOLT_APP_ID io.github.miravolt.miravolt)
 set(MIRAVOLT_EXECUTABLE miravolt)
-set(MIRAVOLT_RELEASE_DATE 2026-12-13)
 
 set(MIRAVOLT_DESKTOP_FILE ${PROJECT_BINARY_DIR}/data/${MIRAVOLT_APP_ID}.desktop)
 set(MIRAVOLT_METAINFO_FILE ${PROJECT_BINARY_DIR}/data/${MIRAVOLT_APP_ID}.metainfo.xml)

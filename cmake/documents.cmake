@@ -5,13 +5,6 @@
 find_program(MIRAVOLT_GZIP gzip REQUIRED)
 set(MIRAVOLT_DOC_DIR ${PROJECT_BINARY_DIR}/data)
 
-# The changelog's newest entry is the version being built; a release that
-# forgets the one or the other stops here rather than in the package.
-file(STRINGS ${PROJECT_SOURCE_DIR}/data/changelog changelog_head LIMIT_COUNT 1)
-if(NOT changelog_head MATCHES "^miravolt \\(${PROJECT_VERSION}\\) ")
-  message(FATAL_ERROR "data/changelog starts with '${changelog_head}', not version ${PROJECT_VERSION}")
-endif()
-
 configure_file(${PROJECT_SOURCE_DIR}/data/miravolt.6.in ${MIRAVOLT_DOC_DIR}/miravolt.6 @ONLY)
 configure_file(${PROJECT_SOURCE_DIR}/data/changelog ${MIRAVOLT_DOC_DIR}/changelog COPYONLY)
 

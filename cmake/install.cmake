@@ -6,6 +6,7 @@
 # the builder chooses another place with -DCMAKE_INSTALL_BINDIR.
 set(CMAKE_INSTALL_BINDIR games CACHE PATH "Where the program is installed")
 include(GNUInstallDirs)
+include(${CMAKE_CURRENT_LIST_DIR}/changelog.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/icons.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/desktop_data.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/documents.cmake)
