@@ -20,6 +20,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -31,6 +32,9 @@
 struct NoWindow : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
+
+class X11Picture;
+class WaylandPicture;
 
 class GameWindow {
 public:
@@ -71,10 +75,14 @@ private:
     bool openSurface();
     void openRenderer();
     void close();
+    void send(const Frame& frame, const ChangedRects& changed, bool whole);
     void drawOnSurface(const Frame& frame, const ChangedRects& changed, bool whole);
     void render(const Frame& frame);
 
     SDL_Window* window_ = nullptr;
+    // The display server's shared memory; SDL's surface or renderer when neither.
+    std::unique_ptr<X11Picture> x11_;
+    std::unique_ptr<WaylandPicture> wayland_;
     SDL_Renderer* renderer_ = nullptr;  // none while presenting on the window's surface
     SDL_Texture* texture_ = nullptr;
     // Where the picture went on the window's surface last time: when either
