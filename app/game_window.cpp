@@ -1,14 +1,17 @@
 // GameWindow: Form1's window on the screen (see game_window.h).
 #include "app/game_window.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <string_view>
 
 #include "app/display_watch.h"
-#include "app/held_stderr.h"
-#include "platform/letterbox.h"
 #include "app/event_wait.h"
+#include "app/held_stderr.h"
+#include "app/shown_zoom.h"
+#include "app/wayland_picture.h"
+#include "app/x11_picture.h"
 #include "game/design.h"
 #include "platform/zoom.h"
 
@@ -112,15 +115,24 @@ GameWindow::~GameWindow() { close(); }
 
 void GameWindow::open() {
     SDL_DisplayMode mode{};
-    if (SDL_GetDesktopDisplayMode(0, &mode) == 0) zoom_ = zoomFor(mode.w, mode.h);
+    if (SDL_GetDesktopDisplayMode(0, &mode) == 0) zoom_ = std::min(zoomFor(mode.w, mode.h), kMostShownZoom);
     const std::string caption(kCaption);
     window_ = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                kSurfaceWidth * zoom_, kSurfaceHeight * zoom_, SDL_WINDOW_HIDDEN | sizeFlags());
     if (!window_) noWindow();
     setIcon(window_);
     // A renderer named in SDL_RENDER_DRIVER is SDL's business: OpenGL, say,
-    // on a machine that has a GPU for it.
-    if (SDL_getenv("SDL_RENDER_DRIVER") || !openSurface()) openRenderer();
+    // on a machine that has a GPU for it. Otherwise the display server's
+    // shared memory, on X11 or Wayland; SDL's own ways only where that
+    // cannot be had.
+    const bool named = SDL_getenv("SDL_RENDER_DRIVER") != nullptr;
+    if (!named) x11_ = X11Picture::open(window_);
+    if (!named && !x11_) wayland_ = WaylandPicture::open(window_);
+    // SDL 2.26 readies OpenGL for every Wayland window, loading the OpenGL
+    // driver (on a machine without a GPU, the CPU rasterizer and its compiler,
+    // tens of MB); the window never draws through it, so it goes again.
+    if (wayland_) SDL_GL_UnloadLibrary();
+    if (!x11_ && !wayland_ && (named || !openSurface())) openRenderer();
     // Only now: SDL makes the window anew when a renderer needs OpenGL in it.
     watchWindow(window_);
 }
@@ -156,6 +168,8 @@ bool GameWindow::openSurface() {
 void GameWindow::close() {
     // SDL may now meet a window that another program destroyed.
     endDisplayWatch();
+    x11_.reset();
+    wayland_.reset();
     if (texture_) SDL_DestroyTexture(texture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
@@ -174,30 +188,43 @@ void GameWindow::remakeTexture() {
     SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
 }
 
-void GameWindow::show() { SDL_ShowWindow(window_); }
+void GameWindow::show() {
+    SDL_ShowWindow(window_);
+    if (wayland_) wayland_->shown();
+}
 
 int GameWindow::displaySocket() const { return displaySocketOf(window_); }
 
 std::string GameWindow::presenter() const {
+    if (x11_) return x11_->shared() ? "X11 shared memory" : "X11 plain puts";
+    if (wayland_) return "Wayland shared memory";
     SDL_RendererInfo info{};
     if (!renderer_ || SDL_GetRendererInfo(renderer_, &info) != 0) return "window surface";
     return std::string(info.name) + " renderer" + (info.flags & SDL_RENDERER_PRESENTVSYNC ? " with vsync" : "");
 }
 
-void GameWindow::present(const Frame& frame, const ChangedRects& changed) {
-    renderer_ ? render(frame) : drawOnSurface(frame, changed, false);
-}
+void GameWindow::present(const Frame& frame, const ChangedRects& changed) { send(frame, changed, false); }
 
 void GameWindow::repaint(const Frame& frame) {
     static constexpr ChangedRects kAll{{kWholePicture}, 1};
-    renderer_ ? render(frame) : drawOnSurface(frame, kAll, true);
+    send(frame, kAll, true);
+}
+
+void GameWindow::send(const Frame& frame, const ChangedRects& changed, bool whole) {
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(window_, &width, &height);
+    if (x11_) x11_->put(frame, changed, whole, width, height);
+    else if (wayland_) wayland_->put(frame, changed, whole, width, height);
+    else if (renderer_) render(frame);
+    else drawOnSurface(frame, changed, whole);
 }
 
 void GameWindow::drawOnSurface(const Frame& frame, const ChangedRects& changed, bool whole) {
     // The surface is made anew when the window's size changed.
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (!surface) cannotDraw();
-    const Letterbox box = letterboxFor(surface->w, surface->h);
+    const Letterbox box = shownLetterbox(surface->w, surface->h);
     if (surface != surface_ || !(box == placed_)) {
         SDL_FillRect(surface, nullptr, 0);
         surface_ = surface;
@@ -224,7 +251,7 @@ void GameWindow::render(const Frame& frame) {
     int width = 0;
     int height = 0;
     if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0) cannotDraw();
-    const Letterbox box = letterboxFor(width, height);
+    const Letterbox box = shownLetterbox(width, height);
     const SDL_Rect picture{box.left, box.top, box.width, box.height};
     SDL_UpdateTexture(texture_, nullptr, frame.data(), kSurfaceWidth * static_cast<int>(sizeof(Pixel)));
     SDL_RenderClear(renderer_);

@@ -4,22 +4,25 @@
 //   subsystem, which would turn waiting into polling) on a driver that shows
 //   a window on a screen, never SDL's dummy or offscreen ones; the centred
 //   window with caption and icon, made at the largest whole zoom that fits
-//   half the display, and presenting 94 x 72 canvas pixels in it at the
-//   largest whole zoom that fits the window's size now, centred on black
-//   (letterbox.h). Pictures go to the screen through the window's surface,
-//   without OpenGL, where a tick zooms and sends only the rectangles that
-//   changed; through SDL's renderer, never waiting for vsync, only when
-//   SDL_RENDER_DRIVER names one, or the window has no such surface
-//   (Wayland: SDL 2.26 presents there only through OpenGL or OpenGL ES) or
-//   its pixels are not 32-bit 0x00RRGGBB. On Wayland the window takes every
-//   size the compositor gives it. The display watch (display_watch.h)
-//   starts with the window.
+//   half the display (at most 15, shown_zoom.h), and presenting 94 x 72
+//   canvas pixels in it at the largest whole zoom that fits the window's
+//   size now, at most 15, centred on black (letterbox.h). Pictures go to the
+//   screen through the display server's shared memory, where a tick zooms
+//   and sends only the rectangles that changed: on X11 (x11_picture.h,
+//   plain puts on a server without MIT-SHM) and on Wayland
+//   (wayland_picture.h), never through OpenGL. SDL's window surface only on
+//   an X11 screen whose pixels are not 32-bit 0x00RRGGBB, and SDL's
+//   renderer, never waiting for vsync, when SDL_RENDER_DRIVER names one or
+//   nothing else can present. On Wayland the window takes every size the
+//   compositor gives it. The display watch (display_watch.h) starts with
+//   the window.
 // Does not: run the game, read events or decide when to present (the host
 //   loop in window_host.cpp does).
 #pragma once
 
 #include <SDL2/SDL.h>
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -31,6 +34,9 @@
 struct NoWindow : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
+
+class X11Picture;
+class WaylandPicture;
 
 class GameWindow {
 public:
@@ -44,9 +50,8 @@ public:
     // Called by the host once the start-up's picture has been presented.
     void show();
     // Called by the host when the composed picture changed: puts the
-    // `changed` rectangles of `frame` on the screen (on the window's surface;
-    // a renderer sends the whole picture, as SDL's renderers present whole
-    // windows).
+    // `changed` rectangles of `frame` on the screen (a renderer sends the
+    // whole picture, as SDL's renderers present whole windows).
     void present(const Frame& frame, const ChangedRects& changed);
     // Called by the host when the window lost its pixels or changed its size
     // (shown, uncovered, resized): `frame` and the black around it.
@@ -56,8 +61,8 @@ public:
 
     // The zoom the window was made at; a window manager may resize it since.
     int zoom() const { return zoom_; }
-    // Called by benches for their figures: "window surface", or the
-    // renderer's name.
+    // Called by benches for their figures: "X11 shared memory", "X11 plain
+    // puts", "Wayland shared memory", "window surface", or the renderer's name.
     std::string presenter() const;
 
     // Called by the host before its loop starts: the socket of the X server
@@ -71,10 +76,14 @@ private:
     bool openSurface();
     void openRenderer();
     void close();
+    void send(const Frame& frame, const ChangedRects& changed, bool whole);
     void drawOnSurface(const Frame& frame, const ChangedRects& changed, bool whole);
     void render(const Frame& frame);
 
     SDL_Window* window_ = nullptr;
+    // The display server's shared memory; SDL's surface or renderer when neither.
+    std::unique_ptr<X11Picture> x11_;
+    std::unique_ptr<WaylandPicture> wayland_;
     SDL_Renderer* renderer_ = nullptr;  // none while presenting on the window's surface
     SDL_Texture* texture_ = nullptr;
     // Where the picture went on the window's surface last time: when either

@@ -99,19 +99,23 @@ def sample(pid, server, window_size, seconds):
     SETTLE_S, its memory at the end and its window's size."""
     time.sleep(SETTLE_S)
     size = window_size()
+    woken = proc.wakeups(pid)[1]
+    start = time.monotonic()
     cpu, server_cpu = proc.cpu_ms_per_s([pid, server], seconds)
+    wakeups = (proc.wakeups(pid)[1] - woken) / (time.monotonic() - start)
     rss, hwm = proc.memory_kib(pid)
-    return {"cpu": cpu, "server": server_cpu, "rss": rss / 1024, "hwm": hwm / 1024,
+    return {"cpu": cpu, "server": server_cpu, "wakeups": wakeups, "rss": rss / 1024, "hwm": hwm / 1024,
             "threads": proc.threads(pid), "size": f"{size[0]}x{size[1]}"}
 
 
 def row(name, r):
-    return (f"| {name} | {r['size']} | {r['cpu']:.2f} ms/s | {r['server']:.2f} ms/s | {r['rss']:.1f} MiB | "
+    return (f"| {name} | {r['size']} | {r['cpu']:.2f} ms/s | {r['server']:.2f} ms/s | {r['wakeups']:.1f}/s | "
+            f"{r['rss']:.1f} MiB | "
             f"{r['hwm']:.1f} MiB | {r['threads']} |")
 
 
-HEADER = ("| case | window | game CPU | display server CPU | VmRSS | VmHWM | threads |\n"
-          "|---|---|---|---|---|---|---|")
+HEADER = ("| case | window | game CPU | display server CPU | wake-ups | VmRSS | VmHWM | threads |\n"
+          "|---|---|---|---|---|---|---|---|")
 
 
 def print_medians(results, rounds):

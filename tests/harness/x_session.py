@@ -30,10 +30,10 @@ SCREEN_W, SCREEN_H = 1280, 1024
 class Session:
     """Xvfb plus the game in it. Use as `with Session(args) as s: ...`."""
 
-    def __init__(self, args, leak_check=True):
+    def __init__(self, args, leak_check=True, xvfb_options=()):
         self.args = args
         self.leak_check = leak_check
-        self.xvfb = Xvfb(f"{SCREEN_W}x{SCREEN_H}")
+        self.xvfb = Xvfb(f"{SCREEN_W}x{SCREEN_H}", xvfb_options)
         self.display = None
         self.game = None
         self.window = None
@@ -200,10 +200,11 @@ class Shot:
 
 
 
-def main(doc, checks):
-    """The whole of a test file: one X server and one game, the checks run
-    on it in turn, each called as check(session, status_lines)."""
+def main(doc, checks, xvfb_options=()):
+    """The whole of a test file: one X server (with these options of
+    Xvfb's) and one game, the checks run on it in turn, each called as
+    check(session, status_lines)."""
     args = arguments(doc)
     status = StatusLines(args)
-    with Session(args) as s:
+    with Session(args, xvfb_options=xvfb_options) as s:
         return run_checks([(name, lambda fn=fn: fn(s, status)) for name, fn in checks])

@@ -44,8 +44,9 @@ class Xvfb:
     manager; ended, with all it started, on leaving the block. Its own
     messages are kept for log()."""
 
-    def __init__(self, size="1280x1024"):
+    def __init__(self, size="1280x1024", options=()):
         self.size = size
+        self.options = list(options)  # more of Xvfb's own, such as "-extension MIT-SHM"
         self.proc = None
         self.display = None
         self._log = None
@@ -58,7 +59,7 @@ class Xvfb:
             # the next program for a moment, between two measured starts.
             self.proc = subprocess.Popen(
                 ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{self.size}x24",
-                 "-nolisten", "tcp", "-noreset"],
+                 "-nolisten", "tcp", "-noreset", *self.options],
                 pass_fds=(write_end,), stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                 stderr=self._log, start_new_session=True)
             os.close(write_end)

@@ -60,39 +60,45 @@ def driver_pictures(args, games):
     return view.headless_frames(args, "\n".join(lines) + "\n", [f"{i}.png" for i in range(len(games))])
 
 
-def check_after_many_ticks(s):
-    s.key("Up")
-    time.sleep(PLAY_S)
-    zoom = view.zoom_rule(x_session.SCREEN_W, x_session.SCREEN_H)
+def equal_after_many_ticks(args, take, save, zoom):
+    """Screenshots from take() (Shots of the window at `zoom`) until one is
+    the driver's picture of a game it could be; `save(shot, what)` keeps a
+    failing one."""
     tried = 0
     deadline = time.monotonic() + 20
     # A screenshot may fall between two of a tick's rectangles, or show a
     # ball over a pocket: then the next one is taken.
     while time.monotonic() < deadline:
-        shot = s.game_picture()
+        shot = take()
         found = starts(shot.game)
         if not found:
             continue
         tried += 1
         # First the start, with any reels; then the reels, all 27 of them.
-        fits = [g for g, picture in zip(found, driver_pictures(s.args, [g + ((6, 6, 6),) for g in found]))
+        fits = [g for g, picture in zip(found, driver_pictures(args, [g + ((6, 6, 6),) for g in found]))
                 if outside_reels(picture, shot.game)]
         games = [g + ((a, b, c),) for g in fits for a in (6, 7, 8) for b in (6, 7, 8) for c in (6, 7, 8)]
-        for (ticks, start, reels), picture in zip(games, driver_pictures(s.args, games)):
+        for (ticks, start, reels), picture in zip(games, driver_pictures(args, games)):
             if picture.rgb != shot.game.rgb:
                 continue
             count, first = shot.full.differing(picture.scaled(zoom))
             if count:
-                path = s.save(shot, "after many ticks")
+                path = save(shot, "after many ticks")
                 raise Failure(f"tick {ticks}: the window's blocks differ from the driver's picture at {count} "
                               f"screen pixels, first {first} (screenshot {path})")
             check(ticks > 100, f"only {ticks} ticks in {PLAY_S} s")
             print(f"  tick {ticks} (pocket 1 from {start}, reels {reels}) equal to the driver's picture, "
                   f"after {tried} screenshot(s)")
             return
-    path = s.save(s.game_picture(), "after many ticks")
+    path = save(take(), "after many ticks")
     raise Failure(f"no screenshot in 20 s equal to the driver's picture of any game it could be "
                   f"({tried} tried; last screenshot: {path})")
+
+
+def check_after_many_ticks(s):
+    s.key("Up")
+    time.sleep(PLAY_S)
+    equal_after_many_ticks(s.args, s.game_picture, s.save, view.zoom_rule(x_session.SCREEN_W, x_session.SCREEN_H))
 
 
 if __name__ == "__main__":

@@ -1,12 +1,16 @@
 """Whatever size another program gives the window (as a tiling window
 manager does), the title screen shows at the largest whole zoom that fits
-it, centred on black, pixel for pixel; and again after each change."""
+it, centred on black, pixel for pixel; and again after each change. A
+window made 32767 pixels square (the most X allows) shows the picture at
+zoom 15, the most the window ever draws, and plays on, its memory grown by
+no more than two pictures at that zoom."""
 
 import os
+import subprocess
 import sys
 
-from tests.harness import pictures, x_session
-from tests.harness.checks import Failure
+from tests.harness import pictures, proc_readings as proc, x_session
+from tests.harness.checks import Failure, check
 
 # Window sizes forced on the game in turn, each with why it is there.
 SIZES = [
@@ -42,6 +46,50 @@ def check_sizes(s):
     s.assert_alive()
 
 
+HUGE = 32767
+MOST_ZOOM = 15
+# Two images of the picture at zoom 15 (1410 x 1080, 4 bytes a pixel), and
+# room for the allocator: the window's own size costs nothing.
+MOST_GROWTH_KIB = 2 * 1410 * 1080 * 4 // 1024 + 4096
+
+
+def screen_part(s):
+    """The screen's pixels, 1280 x 1024 from its corner."""
+    out = subprocess.run(["import", "-window", "root", "-depth", "8", "ppm:-"], env=s.env(), capture_output=True,
+                         timeout=20)
+    check(out.returncode == 0, f"import failed: {out.stderr.decode(errors='replace')}")
+    return pictures.parse_ppm(out.stdout)
+
+
+def corner(picture, width, height):
+    rows = [picture.rgb[y * picture.width * 3:(y * picture.width + width) * 3] for y in range(height)]
+    return pictures.Picture(width, height, b"".join(rows))
+
+
+def check_huge(s):
+    title = pictures.read_png(os.path.join(s.args.golden, "title.png"))
+    before = proc.memory_kib(s.game.pid)[0]
+    s.xdotool("windowsize", "--sync", str(s.window), str(HUGE), str(HUGE))
+    # The picture's corner to the screen's: the window reaches far past its edges.
+    big = title.scaled(MOST_ZOOM)
+    left, top = (HUGE - big.width) // 2, (HUGE - big.height) // 2
+    s.xdotool("windowmove", "--sync", str(s.window), str(-left), str(-top))
+    want = corner(big, x_session.SCREEN_W, x_session.SCREEN_H)
+    s.poll(f"the title at zoom {MOST_ZOOM} in a {HUGE}x{HUGE} window", lambda shot: shot.rgb == want.rgb,
+           within=10, take=lambda: screen_part(s))
+    s.assert_alive()
+    s.xdotool("windowfocus", "--sync", str(s.window))
+    s.key("Up")
+    s.poll("the game running in the huge window", lambda shot: shot.rgb != want.rgb, within=5,
+           take=lambda: screen_part(s))
+    grown = proc.memory_kib(s.game.pid)[0] - before
+    check(grown <= MOST_GROWTH_KIB, f"memory grew by {grown} KiB in the {HUGE}x{HUGE} window, "
+          f"more than two pictures at zoom {MOST_ZOOM} ({MOST_GROWTH_KIB} KiB)")
+    print(f"  {HUGE}x{HUGE}: the title at zoom {MOST_ZOOM}, then the game running; memory grew by {grown} KiB")
+    s.assert_alive()
+
+
 if __name__ == "__main__":
     sys.exit(x_session.main(__doc__, [("forced sizes", lambda s, status: check_sizes(s)),
+                                      ("a window 32767 pixels square", lambda s, status: check_huge(s)),
                                       ("closing ends it", lambda s, status: s.close_cleanly())]))
