@@ -53,6 +53,12 @@ public:
     void repaint(const Frame& frame);
     // Called by the host on SDL_RENDER_DEVICE_RESET, when textures are lost.
     void remakeTexture();
+    // Called by the host for F11, Alt+Enter and Escape, and for
+    // --fullscreen before show(): the window covers the screen it is on
+    // (no change of display mode), the picture letterboxed on black; back
+    // in a window, it has its own size and place again.
+    void setFullscreen(bool on);
+    bool fullscreen() const;
 
     // The zoom the window was made at; a window manager may resize it since.
     int zoom() const { return zoom_; }

@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr std::string_view kUsage = "usage: miravolt [--help | --version]";
+constexpr std::string_view kUsage = "usage: miravolt [--fullscreen | --help | --version]";
 
 }  // namespace
 
@@ -16,6 +16,7 @@ CommandLine readCommandLine(int argc, const char* const* argv) {
     if (argc > 2) return {Request::Misuse, argv[2]};
     if (first == "--help" || first == "-h") return {Request::Help, {}};
     if (first == "--version") return {Request::Version, {}};
+    if (first == "--fullscreen") return {Request::Play, {}, true};
     return {Request::Misuse, std::string(first)};
 }
 
@@ -30,8 +31,12 @@ std::string helpText(std::string_view environment) {
            "  Up (release)    start a game; during a game or after TIME OVER, start afresh\n"
            "  Down (hold)     charge the next ball: the longer, the further right it drops\n"
            "  Down (release)  fire the ball\n"
+           "  F11, Alt+Enter  fullscreen on or off; Escape leaves it\n"
+           "  a game pad: the D-pad or the left stick up and down; Start is also Up,\n"
+           "  the south button (A) is also Down\n"
            "\n"
            "Options:\n"
+           "  --fullscreen    start fullscreen\n"
            "  -h, --help      print this help and exit\n"
            "  --version       print the version and exit\n"
            "\n" +
