@@ -11,8 +11,6 @@ desk between presses. Cases, S seconds each (10 by default):
   no pad          the game as it starts, SDL's joystick support running
   pad             a pad plugged in: the waiting screens read it ten times a
                   second, a running game at its ticks
-  pad, SDL reads  the same with SDL_AUTO_UPDATE_JOYSTICKS=1, SDL's own
-                  automatic updates, which the game turns off: what that saves
 TIME OVER waits exactly as the title screen does (no tick due), so the title
 stands for both. CPU is schedstat's, all threads; wake-ups are voluntary
 context switches over all threads. Medians over the rounds come last.
@@ -30,12 +28,13 @@ import project_root  # noqa: E402,F401  the project's packages on the module pat
 from tests.harness import build_folders, proc_readings as proc  # noqa: E402
 from tests.harness.launch import add_window_options, run_bench, start, stop  # noqa: E402
 from tests.harness.stats import median  # noqa: E402
+from tests.harness.virtual_pad import Pad  # noqa: E402
 from tests.harness.xlib import MapWatcher  # noqa: E402
 from tests.harness.xvfb import Xvfb  # noqa: E402
 
 SETTLE_S = 2.0
 
-CASES = {"no pad": (False, None), "pad": (True, None), "pad, SDL reads": (True, "1")}
+CASES = {"no pad": False, "pad": True}
 
 
 def sample(pid, seconds):
@@ -44,21 +43,17 @@ def sample(pid, seconds):
         "wakeups_per_s": lambda: proc.wakeups(pid)[1]})
 
 
-def measure(xvfb, game, fifo, plugged, sdl_updates, seconds):
+def measure(xvfb, game, fifo, plugged, seconds):
     """The title screen, then a running game, of one miravolt."""
     os.environ["MIRAVOLT_VIRTUAL_PAD"] = fifo
-    if sdl_updates:
-        os.environ["SDL_AUTO_UPDATE_JOYSTICKS"] = sdl_updates
-    else:
-        os.environ.pop("SDL_AUTO_UPDATE_JOYSTICKS", None)
     watcher = MapWatcher(xvfb.display)
     program = start([game], xvfb)
     pad = None
     try:
         _, window = watcher.wait_mapped("Miravolt")
-        pad = os.open(fifo, os.O_WRONLY | os.O_NONBLOCK)
+        pad = Pad(fifo)
         if plugged:
-            os.write(pad, b"plug\n")
+            pad.send("plug")
         time.sleep(SETTLE_S)
         title = sample(program.pid, seconds)
         subprocess.run(["xdotool", "windowfocus", "--sync", str(window), "key", "Up"],
@@ -67,7 +62,7 @@ def measure(xvfb, game, fifo, plugged, sdl_updates, seconds):
         running = sample(program.pid, seconds)
     finally:
         if pad is not None:
-            os.close(pad)
+            pad.close()
         watcher.close()
         stop(program)
     return {"title": title, "running": running}
@@ -91,8 +86,8 @@ def main():
         os.mkfifo(fifo)
         for r in range(args.rounds):
             print(f"round {r + 1} of {args.rounds}, {args.seconds:g} s a case", flush=True)
-            for case, (plugged, sdl_updates) in CASES.items():
-                for screen, values in measure(xvfb, game, fifo, plugged, sdl_updates, args.seconds).items():
+            for case, plugged in CASES.items():
+                for screen, values in measure(xvfb, game, fifo, plugged, args.seconds).items():
                     results.setdefault((case, screen), []).append(values)
                     print(f"  {case:<15} {screen:<8} {values['cpu_ms_per_s']:8.3f} ms/s "
                           f"{values['wakeups_per_s']:8.2f} wake-ups/s", flush=True)

@@ -134,9 +134,9 @@
 
   // ---- game pads
 
-  // Read through the Gamepad API only while one is connected: at each tick
-  // of a running game, and every PAD_READ_MS while the title or TIME OVER
-  // waits. Only pads the browser maps to its standard layout are read.
+  // Read through the Gamepad API only while one is connected (see
+  // schedulePads). Only pads the browser maps to its standard layout are
+  // read: the others' buttons have no known places.
   const PAD_READ_MS = 100;
   const pads = new Set();  // indices of the connected pads
   let padTimer = 0;
@@ -157,15 +157,21 @@
     return changed;
   }
 
+  // The Gamepad API keeps no events, only the state now: a press shorter
+  // than the time between two readings can pass unseen. A running game
+  // reads the pads at its ticks and once between them; the waiting screens
+  // every PAD_READ_MS.
   function schedulePads() {
     clearTimeout(padTimer);
     padTimer = 0;
-    if (!pads.size || timer) return;
+    if (!pads.size) return;
+    const wait = timer ? Math.max(0, (timerDue - performance.now()) / 2) : PAD_READ_MS;
     padTimer = setTimeout(() => {
       padTimer = 0;
       handled(readPads());
-      schedulePads();
-    }, PAD_READ_MS);
+      // In a game the next tick schedules the next reading.
+      if (!timer) schedulePads();
+    }, wait);
   }
 
   function watchPads() {
@@ -208,8 +214,7 @@
     const padChanged = readPads();
     if (game.miravolt_due() !== due) handled(padChanged);
     else handled(game.miravolt_tick(performance.now()) | padChanged);
-    // TIME OVER: the pads are read on their own again.
-    if (!timer) schedulePads();
+    schedulePads();
   }
 
   function press(code) { handled(game.miravolt_key_down(code, performance.now())); }

@@ -13,26 +13,14 @@ import sys
 import tempfile
 import time
 
-from tests.harness import game_view as view, pictures, proc_readings as proc, x_session
+from tests.harness import proc_readings as proc, x_session
 from tests.harness.checks import check, run_checks
+from tests.harness.virtual_pad import Pad
 from tests.harness.game_process import arguments
 from tests.harness.game_view import StatusLines
 from tests.window import play
 
 IDLE_SECONDS = 3.0
-
-
-class Pad:
-    """The writing end of the game's pad FIFO."""
-
-    def __init__(self, path):
-        self.fd = os.open(path, os.O_WRONLY | os.O_NONBLOCK)
-
-    def send(self, *lines):
-        os.write(self.fd, "".join(line + "\n" for line in lines).encode())
-
-    def close(self):
-        os.close(self.fd)
 
 
 def idle_wakeups(s, seconds):
@@ -63,49 +51,25 @@ def check_start(s, status, pad):
     s.poll("a new game's status line after Start", lambda sh: status.reading(sh.game) in (61, 60, 59), within=3)
 
 
-def fired(s, ball, what):
-    """Ball `ball` leaves the lane, rises and runs its path, and no other
-    ball rises meanwhile (one fired earlier may still fly on)."""
-    seen = []
-    deadline = time.monotonic() + 5
-    while time.monotonic() < deadline:
-        shot = s.game_picture()
-        for k, picture in enumerate(view.BALLS):
-            places = [p for p in pictures.sprite_positions(shot.game, picture) if p != view.LANE]
-            if k == ball:
-                seen += places[:1]
-            else:
-                rising = [(x, y) for x, y in places if x == 1]
-                check(not rising, f"{what}: ball {k} rose too, at {rising} ({s.save(shot, 'stray ball')})")
-        if not [p for p in pictures.sprite_positions(shot.game, view.BALLS[ball]) if p != view.LANE] and \
-                any(y > 1 and x > 15 for x, y in seen):
-            break
-    off = [p for p in seen if not play.on_path(*p)]
-    check(seen, f"{what}: ball {ball} never left the lane")
-    check(not off, f"{what}: ball {ball} showed off its path at {off}")
-    check(any(x == 1 for x, _ in seen), f"{what}: ball {ball} not seen rising: {seen}")
-    print(f"  {what}: ball {ball} seen at {seen}")
-
-
 def check_held(s, pad):
     pad.send("press down")
     time.sleep(0.25)  # over three ticks
     stray = play.ball_path(s, 0, seconds=0.2, until_gone=False)
     check(not stray, f"ball 0 left the lane while the D-pad held Down: {stray}")
     pad.send("release down")
-    fired(s, 0, "D-pad Down held and released")
+    play.ball_fired(s, 0, "D-pad Down held and released")
 
 
 def check_tap(s, pad):
     pad.send("press south", "release south")
-    fired(s, 1, "a tap of the south button")
+    play.ball_fired(s, 1, "a tap of the south button")
 
 
 def check_unplug(s, pad):
     pad.send("press down")
     time.sleep(0.25)
     pad.send("unplug")
-    fired(s, 2, "unplugged while Down was held")
+    play.ball_fired(s, 2, "unplugged while Down was held")
 
 
 def check_stick(s, pad):
@@ -114,7 +78,7 @@ def check_stick(s, pad):
     pad.send("stick 30000")
     time.sleep(0.25)
     pad.send("stick 2000")
-    fired(s, 0, "the stick pushed down and back")
+    play.ball_fired(s, 0, "the stick pushed down and back")
 
 
 def main():
