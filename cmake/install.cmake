@@ -10,6 +10,16 @@ include(${CMAKE_CURRENT_LIST_DIR}/icons.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/desktop_data.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/documents.cmake)
 
+# cmake --install copies what the build made and builds nothing, and ./play,
+# ./play --web and win/build build only part of this folder: a missing file
+# is named in one line with the command that makes it, before anything is
+# copied.
+install(CODE "
+  foreach(made \"$<TARGET_FILE:miravolt>\" \"${MIRAVOLT_MANUAL_PAGE}\" \"${MIRAVOLT_CHANGELOG}\" ${MIRAVOLT_ICON_FILES})
+    if(NOT EXISTS \"\${made}\")
+      message(FATAL_ERROR \"\${made} is not built: run cmake --build ${PROJECT_BINARY_DIR} first\")
+    endif()
+  endforeach()")
 install(TARGETS miravolt RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${MIRAVOLT_MANUAL_PAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES ${MIRAVOLT_DESKTOP_FILE} DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)

@@ -1,11 +1,23 @@
 // The program's command line (see command_line.h).
 #include "platform/command_line.h"
 
+#include "generated/key_help.h"
 #include "platform/utf8.h"
 
 namespace {
 
 constexpr std::string_view kUsage = "usage: miravolt [--fullscreen | --help | --version]";
+
+// Windows programs answer /? with their help, and Windows users type it. On
+// Linux a word starting with a slash is a path, and the shell may even
+// expand /? into one, so there it stays a wrong argument.
+#ifdef _WIN32
+constexpr bool kSlashQuestionIsHelp = true;
+constexpr std::string_view kHelpOption = "  /?, -h, --help  print this help and exit\n";
+#else
+constexpr bool kSlashQuestionIsHelp = false;
+constexpr std::string_view kHelpOption = "  -h, --help      print this help and exit\n";
+#endif
 
 }  // namespace
 
@@ -14,7 +26,7 @@ CommandLine readCommandLine(int argc, const char* const* argv) {
     const std::string_view first = argv[1];
     // One option at a time: a second word is a mistake, whatever it is.
     if (argc > 2) return {Request::Misuse, argv[2]};
-    if (first == "--help" || first == "-h") return {Request::Help, {}};
+    if (first == "--help" || first == "-h" || (kSlashQuestionIsHelp && first == "/?")) return {Request::Help, {}};
     if (first == "--version") return {Request::Version, {}};
     if (first == "--fullscreen") return {Request::Play, {}, true};
     return {Request::Misuse, std::string(first)};
@@ -27,17 +39,12 @@ std::string helpText(std::string_view environment) {
            "A tiny arcade game: fire three coloured balls into three sliding pockets.\n"
            "Without options it opens the game's window.\n"
            "\n"
-           "Keys:\n"
-           "  Up (release)    start a game; during a game or after TIME OVER, start afresh\n"
-           "  Down (hold)     charge the next ball: the longer, the further right it drops\n"
-           "  Down (release)  fire the ball\n"
-           "  F11, Alt+Enter  fullscreen on or off; Escape leaves it\n"
-           "  a game pad: the D-pad or the left stick up and down; Start is also Up,\n"
-           "  the south button (A) is also Down\n"
+           "Keys:\n" +
+           std::string(kKeyHelp) +
            "\n"
            "Options:\n"
-           "  --fullscreen    start fullscreen\n"
-           "  -h, --help      print this help and exit\n"
+           "  --fullscreen    start fullscreen\n" +
+           std::string(kHelpOption) +
            "  --version       print the version and exit\n"
            "\n" +
            std::string(environment) + (environment.empty() ? "" : "\n") +

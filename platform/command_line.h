@@ -25,10 +25,11 @@ struct CommandLine {
 // program and is not read).
 CommandLine readCommandLine(int argc, const char* const* argv);
 
-// Called by main to answer --help (or -h): usage, keys, options, the host's
-// `environment` section and the exit statuses. The section is the host's own
-// (the variables its window library reads), a heading line and its entries,
-// each line ending in a newline; empty when the host reads none.
+// Called by main to answer --help (or -h; on Windows /? too): usage, the keys
+// of data/keys.txt, options, the host's `environment` section and the exit
+// statuses. The section is the host's own (the variables its window library
+// reads), a heading line and its entries, each line ending in a newline;
+// empty when the host reads none.
 std::string helpText(std::string_view environment);
 
 // Called by main to answer --version: "miravolt VERSION\n".

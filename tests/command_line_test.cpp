@@ -6,6 +6,7 @@
 #include <regex>
 #include <vector>
 
+#include "generated/key_help.h"
 #include "platform/command_line.h"
 
 namespace {
@@ -19,6 +20,14 @@ struct Arguments {
 };
 
 class ReadCommandLine : public ::testing::TestWithParam<Arguments> {};
+
+// Windows programs answer /? with their help. On Linux a word starting with
+// a slash is a path (the shell may expand /? into one), never an option.
+#ifdef _WIN32
+const Arguments kSlashQuestion{"SlashQuestion", {"/?"}, Request::Help, ""};
+#else
+const Arguments kSlashQuestion{"SlashQuestion", {"/?"}, Request::Misuse, "/?"};
+#endif
 
 TEST_P(ReadCommandLine, AsksForWhatTheWordsSay) {
     std::vector<const char*> argv{"miravolt"};
@@ -47,6 +56,11 @@ INSTANTIATE_TEST_SUITE_P(
                       Arguments{"Dash", {"-"}, Request::Misuse, "-"},
                       Arguments{"EndOfOptions", {"--"}, Request::Misuse, "--"},
                       Arguments{"PlainWord", {"play"}, Request::Misuse, "play"},
+                      kSlashQuestion,
+                      // Only /? itself, on either system.
+                      Arguments{"SlashH", {"/h"}, Request::Misuse, "/h"},
+                      Arguments{"SlashQuestionTwice", {"/??"}, Request::Misuse, "/??"},
+                      Arguments{"SlashQuestionThenWord", {"/?", "x"}, Request::Misuse, "x"},
                       // A second word is never taken, even a good option.
                       Arguments{"HelpThenVersion", {"--help", "--version"}, Request::Misuse, "--version"},
                       Arguments{"VersionThenWord", {"--version", "x"}, Request::Misuse, "x"},
@@ -60,8 +74,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(CommandLineTexts, HelpNamesTheKeysTheOptionsAndTheStatuses) {
     const std::string help = helpText("Environment:\n  HOST_VARIABLE  what the host reads\n");
     EXPECT_EQ(help.rfind("usage: miravolt [--fullscreen | --help | --version]\n", 0), 0u) << help;
-    for (const char* word : {"Up (release)", "Down (hold)", "Down (release)", "F11, Alt+Enter", "Escape", "game pad",
-                             "D-pad", "Start", "south button", "--fullscreen    start fullscreen", "-h, --help", "--version",
+    for (const char* word : {"Up (release)", "Down (hold)", "Down (release)", "F11", "Alt+Enter", "Escape",
+                             "Game pad", "--fullscreen    start fullscreen", "-h, --help", "--version",
+                             // How to quit, which the game's own keys never do.
+                             "Alt+F4          close the window to quit",
                              "Exit status", "0 when the window is closed", "1 when", "2 for",
                              // The host's section, whole, as a paragraph of its own.
                              "\n\nEnvironment:\n  HOST_VARIABLE  what the host reads\n\nExit status"})
@@ -71,6 +87,25 @@ TEST(CommandLineTexts, HelpNamesTheKeysTheOptionsAndTheStatuses) {
         widest = std::max(widest, end - at);
     EXPECT_LE(widest, 79u) << "a line does not fit a terminal";
     EXPECT_EQ(help.back(), '\n');
+}
+
+// The keys are written once (data/keys.txt); the help shows every line of
+// them, whole, as one block under its heading.
+TEST(CommandLineTexts, HelpShowsTheKeysOfTheOneList) {
+    const std::string help = helpText("");
+    EXPECT_NE(help.find("\nKeys:\n" + std::string(kKeyHelp) + "\nOptions:\n"), std::string::npos) << help;
+}
+
+// Windows users ask with /?, so its help names it; the Linux help does not
+// offer what Linux does not take.
+TEST(CommandLineTexts, HelpNamesSlashQuestionOnWindowsOnly) {
+    const std::string help = helpText("");
+#ifdef _WIN32
+    EXPECT_NE(help.find("\n  /?, -h, --help  print this help and exit\n"), std::string::npos) << help;
+#else
+    EXPECT_NE(help.find("\n  -h, --help      print this help and exit\n"), std::string::npos) << help;
+    EXPECT_EQ(help.find("/?"), std::string::npos) << help;
+#endif
 }
 
 TEST(CommandLineTexts, HelpWithoutAnEnvironmentSectionKeepsOneBlankLine) {

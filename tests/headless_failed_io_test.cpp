@@ -6,7 +6,13 @@
 #include <csignal>
 #include <filesystem>
 
+#include <new>
+#include <poll.h>
+#include <sstream>
+#include <streambuf>
+
 #include "tests/headless_run.h"
+#include "tools/script.h"
 
 namespace {
 
@@ -60,6 +66,69 @@ TEST(HeadlessInput, UnreadableInputEndsTheRunWithTheReason) {
     expectOneLine(runOnDescriptors(-1, devNull), "cannot read standard input: Bad file descriptor");
     close(folder);
     close(devNull);
+}
+
+// Input that gives its first lines, then fails as a line too long for the
+// memory there is fails in getline: an allocation that throws.
+class RunsOutOfMemory final : public std::streambuf {
+public:
+    explicit RunsOutOfMemory(std::string first) : first_(std::move(first)) {
+        setg(first_.data(), first_.data(), first_.data() + first_.size());
+    }
+
+protected:
+    int_type underflow() override { throw std::bad_alloc(); }
+
+private:
+    std::string first_;
+};
+
+TEST(HeadlessInput, ALineTooLongForMemoryIsNoEndOfScript) {
+    RunsOutOfMemory buffer("load\nstate\nxxxxxxxx");
+    std::istream in(&buffer);
+    std::ostringstream out, err;
+    EXPECT_EQ(runScript(in, out, err), 2);
+    const std::string written = out.str();
+    EXPECT_EQ(std::count(written.begin(), written.end(), '\n'), 1) << written;  // the state line before it
+    EXPECT_EQ(err.str(), "miravolt-headless: cannot read standard input: Cannot allocate memory\n");
+}
+
+// A program that feeds the driver line by line reads each answer before it
+// sends the next line: nothing waits in the driver's buffer for the input
+// to end.
+TEST(HeadlessOutput, EachAnswerIsWrittenBeforeTheNextLineIsRead) {
+    int in[2], out[2];
+    ASSERT_EQ(pipe(in), 0);
+    ASSERT_EQ(pipe(out), 0);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(in[0], 0);
+        dup2(out[1], 1);
+        for (const int fd : {in[0], in[1], out[0], out[1]}) close(fd);
+        execl(MIRAVOLT_HEADLESS, MIRAVOLT_HEADLESS, static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(in[0]);
+    close(out[1]);
+    const auto answer = [&](const std::string& line) {
+        EXPECT_EQ(write(in[1], line.data(), line.size()), static_cast<ssize_t>(line.size()));
+        std::string got;
+        pollfd fd{out[0], POLLIN, 0};
+        char buf[4096];
+        // Generous: only a driver that holds its answer back waits this long.
+        while (got.find('\n') == std::string::npos && poll(&fd, 1, 20000) == 1) {
+            const ssize_t n = read(out[0], buf, sizeof buf);
+            if (n <= 0) break;
+            got.append(buf, static_cast<std::size_t>(n));
+        }
+        return got;
+    };
+    EXPECT_EQ(answer("load\nstate\n").rfind("state score=0 timeLeft=", 0), 0u);
+    EXPECT_NE(answer("up 38\ntick\nstate\n").find(" timeLeft=60.94 "), std::string::npos);
+    close(in[1]);
+    close(out[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
 }
 
 class HeadlessFrame : public HeadlessTest {

@@ -4,7 +4,11 @@
 // the input, and the headless driver must not report that as success.
 //
 // Implements: buffered reads from the descriptor, retried when a signal
-//   interrupts them; after a failure the stream ends and stays ended.
+//   interrupts them; after a failure the stream ends and stays ended. Before
+//   each read it flushes the output it was given, so whatever the driver
+//   answered is out before it waits for more input: a program that feeds it
+//   line by line gets each answer, and a script read in one go still writes
+//   in large blocks.
 // Does not: own or close the descriptor, or seek.
 #pragma once
 
@@ -12,11 +16,12 @@
 
 #include <array>
 #include <cerrno>
+#include <ostream>
 #include <streambuf>
 
 class FdInput final : public std::streambuf {
 public:
-    explicit FdInput(int fd) : fd_(fd) {}
+    FdInput(int fd, std::ostream& flushFirst) : fd_(fd), flushFirst_(flushFirst) {}
     FdInput(const FdInput&) = delete;
     FdInput& operator=(const FdInput&) = delete;
 
@@ -25,6 +30,7 @@ public:
 
 protected:
     int_type underflow() override {
+        flushFirst_.flush();
         while (error_ == 0) {
             const ssize_t n = ::read(fd_, buffer_.data(), buffer_.size());
             if (n > 0) {
@@ -39,6 +45,7 @@ protected:
 
 private:
     int fd_;
+    std::ostream& flushFirst_;
     int error_ = 0;
     std::array<char, 1 << 16> buffer_{};
 };

@@ -26,7 +26,7 @@ int main() {
         FdOutput buffer(STDOUT_FILENO);
         standardOutput = &buffer;
         std::ostream out(&buffer);
-        FdInput inputBuffer(STDIN_FILENO);
+        FdInput inputBuffer(STDIN_FILENO, out);
         standardInput = &inputBuffer;
         std::istream in(&inputBuffer);
         return runScript(in, out, std::cerr, standardOutputError, standardInputError);

@@ -133,7 +133,12 @@ int runScript(std::istream& in, std::ostream& out, std::ostream& err, int (*outE
         err << "miravolt-headless: cannot write standard output: " << std::strerror(error != 0 ? error : EIO) << '\n';
         return 2;
     };
-    const auto readError = [&] { return inError ? inError() : 0; };
+    // The system's reason for a failed read; a stream gone bad without one
+    // could not hold the line: getline takes a failed allocation for the end.
+    const auto readError = [&] {
+        const int error = inError ? inError() : 0;
+        return error != 0 ? error : in.bad() ? ENOMEM : 0;
+    };
     // A line cut short by a failed read is not run: the script ends there.
     for (long long n = 1; std::getline(in, line) && readError() == 0; ++n) {
         try {

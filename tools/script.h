@@ -1,5 +1,5 @@
 // The headless driver's script language (docs/headless.md): reads commands
-// from `in`, plays them on the game over the software canvas, and writes
+// from `in`, plays them on the game's core over the software canvas, and writes
 // state and trace lines to `out`.
 //
 // Returns 0 at the end of the script, or 2 after writing one line
@@ -7,7 +7,8 @@
 // 2 with one line "miravolt-headless: cannot write standard output: ..."
 // as soon as writing to `out` fails: lost state lines are no success; and 2
 // with one line "miravolt-headless: cannot read standard input: ..." when
-// reading `in` fails: a script that could not be read did not run.
+// reading `in` fails, or a line is too long for the memory there is: a
+// script that could not be read did not run.
 #pragma once
 
 #include <iosfwd>

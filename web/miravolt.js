@@ -8,8 +8,9 @@
 //   picture's changed pixels only, at the largest whole zoom that fits, one
 //   canvas pixel on exactly one screen pixel at any devicePixelRatio, in the
 //   middle of the room the page's layout leaves it; the window icon as the
-//   page's icon; the offline worker (worker.js); one line on the page that
-//   says why the game cannot run, when it cannot.
+//   page's icon; the offline worker (worker.js), and one console warning
+//   that says why when the page will not play offline; one line on the
+//   page that says why the game cannot run, when it cannot.
 // Does not: know the game's rules or its tick grid; the module keeps the
 //   grid and says when the next tick is due.
 "use strict";
@@ -300,7 +301,8 @@
 
   // ---- when the game cannot run
 
-  const SERVE = "serve this folder over http, for example with ./play --web, and open the address it prints.";
+  const SERVE = "serve this folder over http, for example with ./play --web from the game's source, " +
+    "or with python3 -m http.server --bind 127.0.0.1 run in this folder, and open the address it prints.";
 
   // The one line the page shows instead of the help, in place of the game.
   function cannotRun(error) {
@@ -320,21 +322,31 @@
 
   // ---- offline
 
-  // After the game shows, so it never waits for this. Where workers are not
-  // offered (plain http on another host) the game still plays online.
+  const NOT_OFFLINE = "Miravolt will not play offline";
+
+  // After the game shows, so it never waits for this; the game plays on
+  // without it, and the console says why in one warning.
   function keepForOffline() {
-    if (!("serviceWorker" in navigator)) return;
-    navigator.serviceWorker.register("worker.js")
-      .catch((e) => console.warn(`Miravolt will not play offline: ${e.message}`));
+    if (!window.isSecureContext) {
+      console.warn(`${NOT_OFFLINE}: not a secure context (browsers keep pages for offline play only ` +
+        "over https, or over http from localhost)");
+    } else if (!("serviceWorker" in navigator)) {
+      console.warn(`${NOT_OFFLINE}: this browser offers no service workers here`);
+    } else {
+      navigator.serviceWorker.register("worker.js")
+        .catch((e) => console.warn(`${NOT_OFFLINE}: worker.js: ${e.message}`));
+    }
   }
 
-  // Before a newer build takes over, the worker asks each open page whether
-  // it is whole: it is once the module is loaded, as it then never asks for
-  // another file of its build.
-  function answerWorker() {
+  // A build the worker could not keep, and why (a file the host changed or
+  // did not serve): one warning. With an older build kept, that one stays.
+  function hearWorker() {
     if (!("serviceWorker" in navigator)) return;
     navigator.serviceWorker.onmessage = (e) => {
-      if (e.data === "whole?" && e.ports[0]) e.ports[0].postMessage(game ? "whole" : "loading");
+      if (typeof e.data?.notKept !== "string") return;
+      console.warn(e.data.older
+        ? `Miravolt plays offline on the build it kept before, not on the one on the host: ${e.data.notKept}`
+        : `${NOT_OFFLINE}: ${e.data.notKept}`);
     };
   }
 
@@ -375,7 +387,7 @@
 
   // The layout first, so the buttons and the help have their places while
   // the module loads.
-  answerWorker();
+  hearWorker();
   setUpPad();
   setUpFullscreen();
   layout();

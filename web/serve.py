@@ -7,10 +7,12 @@ the same server in their own process through `start`, with port 0 (any free
 port), and read the paths it was asked for from `requests`.
 
 Only the files in the folder are served, found through symbolic links only
-when those stay inside it; a folder is never listed. A request must arrive
+when those stay inside it; a folder is never listed, and a file named as a
+folder (index.html/) is not found. A request must arrive
 whole, at most HEAD_LIMIT bytes, within HEAD_SECONDS; a reply must be taken
 within SEND_SECONDS; at most MAX_CONNECTIONS are served at once and the
-next ones are told 503. Every bad request gets its HTTP error status.
+next ones are told 503. Empty lines before a request line are skipped;
+every bad request gets its HTTP error status.
 """
 
 import http.server
@@ -34,14 +36,22 @@ TOO_MANY_PATHS = "(more paths than serve.py records)"
 # A head ends at its first empty line; a request line of fewer than three
 # words (HTTP/0.9) has no headers after it.
 _EMPTY_LINE = re.compile(rb"\n\r?\n")
+# Empty lines before the request line, which HTTP/1.1 asks a server to
+# ignore (a client may end a request's body with one more CRLF).
+_LEADING_EMPTY_LINES = re.compile(rb"(?:\r?\n)*")
 
 
-def _head_end(data):
-    first = data.find(b"\n")
-    if first >= 0 and len(data[:first].split()) < 3:
-        return first + 1
-    found = _EMPTY_LINE.search(data)
-    return found.end() if found else None
+def _head_span(data):
+    """Where the head in `data` starts and ends, past any empty lines before
+    it; the end is None while the head is not whole."""
+    start = _LEADING_EMPTY_LINES.match(data).end()
+    if start == len(data) or data[start:] == b"\r":
+        return start, None
+    first = data.find(b"\n", start)
+    if first >= 0 and len(data[start:first].split()) < 3:
+        return start, first + 1
+    found = _EMPTY_LINE.search(data, start)
+    return start, found.end() if found else None
 
 
 class _Handler(http.server.SimpleHTTPRequestHandler):
@@ -86,12 +96,15 @@ class _Handler(http.server.SimpleHTTPRequestHandler):
         deadline = time.monotonic() + HEAD_SECONDS
         data = b""
         while True:
-            end = _head_end(data)
+            start, end = _head_span(data)
             if end is not None and end <= HEAD_LIMIT:
-                return data[:end], None
+                return data[start:end], None
             if end is not None or len(data) > HEAD_LIMIT:
-                # Too long to ask for one of the page's files.
-                return None, 431 if 0 <= data.find(b"\n") < HEAD_LIMIT else 414
+                # Too long to ask for one of the page's files; or a flood
+                # of nothing but empty lines.
+                if start >= HEAD_LIMIT:
+                    return None, 400
+                return None, 431 if 0 <= data.find(b"\n", start) < HEAD_LIMIT else 414
             remaining = deadline - time.monotonic()
             try:
                 if remaining <= 0:
@@ -100,9 +113,9 @@ class _Handler(http.server.SimpleHTTPRequestHandler):
                 chunk = self.connection.recv(4096)
             except TimeoutError:
                 # An idle connection is closed without a word.
-                return None, 408 if data else None
+                return None, 408 if data[start:] else None
             if not chunk:  # the client is done sending: take what came
-                return data, None
+                return data[start:], None
             data += chunk
 
     def parse_request(self):
@@ -126,6 +139,10 @@ class _Handler(http.server.SimpleHTTPRequestHandler):
         inside the folder; a folder stands for its index.html."""
         url_path = urllib.parse.urlsplit(self.path).path
         path = self.server.resolve(url_path)
+        if path is not None and not os.path.isdir(path) and _names_a_folder(url_path):
+            # A file named as a folder: a page there would look for its
+            # files inside the file.
+            path = None
         if path is not None and os.path.isdir(path):
             if not url_path.endswith("/"):
                 # As any host does: relative links inside want the slash.
@@ -165,6 +182,12 @@ class _Handler(http.server.SimpleHTTPRequestHandler):
         # Every reload gets the page as it was last built.
         self.send_header("Cache-Control", "no-cache")
         super().end_headers()
+
+
+def _names_a_folder(url_path):
+    """Whether the path, decoded, ends as a folder's does: with "/" or "/."."""
+    relative = urllib.parse.unquote(url_path, errors="surrogatepass")
+    return relative.endswith("/") or relative.endswith("/.")
 
 
 def _open_plain_file(path):

@@ -2,8 +2,8 @@
 are the game's (the window icon at whole zoom, a maskable one inside the
 mask's safe circle); after one visit it loads and plays with its server
 gone; after a new build is deployed, the next visit still runs the old
-build whole, the one after runs the new build whole, with no old cache
-left, while a page of the old build open in another tab runs on whole."""
+build whole, the one after runs the new build whole, while a page of the
+old build open in another tab runs on whole, its build's cache kept for it."""
 
 import json
 import os
@@ -143,13 +143,13 @@ def check_update(s, status):
         check(time.monotonic() < deadline, "the new build's worker was not installed within 15 s")
         time.sleep(0.1)
 
-    # The one after: the new build, whole, and the old cache gone; the page
-    # in the second tab runs on, whole, on the old build.
+    # The one after: the new build, whole; the page in the second tab runs
+    # on, whole, on the old build, whose cache stays while that tab is open.
     load(s.page, s.server.url)
     new = build_state(s.page)
-    check(new == ["New build", [new_size], 1], f"the second visit after a deploy runs {new}, "
+    check(new == ["New build", [new_size], 2], f"the second visit after a deploy runs {new}, "
                                                  f"not the new build (a {new_size}-byte module)")
-    check(build_state(other) == [*old[:2], 1], f"the other tab now runs {build_state(other)}, not {old}")
+    check(build_state(other) == [*old[:2], 2], f"the other tab now runs {build_state(other)}, not {old}")
     window_play.check_start(s, status)
     other.key("ArrowUp", "keyDown")
     other.key("ArrowUp", "keyUp")

@@ -1,5 +1,6 @@
 """When the game cannot run, the page says why and what to do in one line,
-in place of the help, with no uncaught error: opened from disk, its module
+in place of the help, with no uncaught error: opened from disk (naming a
+way to serve the folder without the game's source too), its module
 missing from the folder, a browser without WebAssembly; and with scripts
 off, <noscript> says that the game needs JavaScript."""
 
@@ -48,7 +49,7 @@ def check_cannot_run(s):
         try:
             cases = [
                 ("opened from disk", f"file://{os.path.abspath(s.args.page)}/index.html", None,
-                 ["cannot load from a file on disk", SERVE]),
+                 ["cannot load from a file on disk", SERVE, "python3 -m http.server"]),
                 ("the module missing", server.url, None, ["could not load", "404", SERVE]),
                 ("no WebAssembly", s.server.url, "delete window.WebAssembly", ["needs WebAssembly", "browser"]),
             ]
