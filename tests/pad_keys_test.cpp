@@ -90,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
              {DownDown, UpDown, DownUp, UpUp}},
         Case{"unplugged while holding Down releases it", {press(4, P::DpadDown), unplug(4)}, {DownDown, DownUp}},
         Case{"unplugged while holding both keys releases both",
-             {press(4, P::South), press(4, P::Start), press(4, P::DpadDown), unplug(4)}, {DownDown, UpDown, UpUp, DownUp}},
+             {press(4, P::South), press(4, P::Start), press(4, P::DpadDown), unplug(4)}, {DownDown, UpDown, DownUp, UpUp}},
         Case{"unplugging one pad keeps the other's Down held",
              {press(1, P::South), press(2, P::South), unplug(1), release(2, P::South)}, {DownDown, DownUp}},
         Case{"unplugging a pad never seen is nothing", {unplug(9)}, {}},
