@@ -46,13 +46,48 @@ std::vector<PadKeyChange> XInputPads::read() {
     return changes;
 }
 
-ReadPadSlot systemPadReader() {
-    using GetState = DWORD(WINAPI*)(DWORD, XINPUT_STATE*);
+namespace {
+
+// Whether Windows lists a game pad or joystick among its HID devices: XInput
+// pads are listed there too. Asked before XInput is loaded, since loading it
+// may start work of its own (Wine's XInput starts a thread that wakes a few
+// times a second), which a machine without a pad should not pay for.
+bool gamePadListed() {
+    UINT count = 0;
+    if (GetRawInputDeviceList(nullptr, &count, sizeof(RAWINPUTDEVICELIST)) != 0 || count == 0) return false;
+    std::vector<RAWINPUTDEVICELIST> devices(count);
+    const UINT listed = GetRawInputDeviceList(devices.data(), &count, sizeof(RAWINPUTDEVICELIST));
+    if (listed == static_cast<UINT>(-1)) return false;
+    for (UINT i = 0; i < listed; ++i) {
+        if (devices[i].dwType != RIM_TYPEHID) continue;
+        RID_DEVICE_INFO info{};
+        info.cbSize = sizeof info;
+        UINT size = sizeof info;
+        if (GetRawInputDeviceInfoW(devices[i].hDevice, RIDI_DEVICEINFO, &info, &size) == static_cast<UINT>(-1))
+            continue;
+        // The generic desktop page's joystick (4) and game pad (5).
+        if (info.hid.usUsagePage == 1 && (info.hid.usUsage == 4 || info.hid.usUsage == 5)) return true;
+    }
+    return false;
+}
+
+using GetState = DWORD(WINAPI*)(DWORD, XINPUT_STATE*);
+
+// XInputGetState, once a game pad has been listed; null before.
+GetState xinputGetState() {
+    static GetState get = nullptr;
+    if (get || !gamePadListed()) return get;
     HMODULE xinput = LoadLibraryW(L"xinput1_4.dll");
     if (!xinput) xinput = LoadLibraryW(L"xinput9_1_0.dll");
-    const auto get = xinput ? reinterpret_cast<GetState>(reinterpret_cast<void*>(GetProcAddress(xinput, "XInputGetState")))
-                            : nullptr;
-    return [get](int slot) -> std::optional<XINPUT_GAMEPAD> {
+    if (xinput) get = reinterpret_cast<GetState>(reinterpret_cast<void*>(GetProcAddress(xinput, "XInputGetState")));
+    return get;
+}
+
+}  // namespace
+
+ReadPadSlot systemPadReader() {
+    return [](int slot) -> std::optional<XINPUT_GAMEPAD> {
+        const GetState get = xinputGetState();
         XINPUT_STATE state{};
         if (!get || get(static_cast<DWORD>(slot), &state) != ERROR_SUCCESS) return std::nullopt;
         return state.Gamepad;

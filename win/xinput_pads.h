@@ -6,9 +6,10 @@
 //   host asks (at each tick, and ten times a second on the waiting screens,
 //   only while one is connected); each reading's buttons and left stick
 //   turned into the game's keys (platform/pad_keys.h), a pad gone releasing
-//   what it held. XInput itself is loaded when the window opens
-//   (xinput1_4.dll, else xinput9_1_0.dll), so the program imports no DLL
-//   beyond Windows' own four; without either, there are no pads.
+//   what it held. XInput itself (xinput1_4.dll, else xinput9_1_0.dll) is
+//   loaded only once Windows lists a game pad among its HID devices, so the
+//   program imports no DLL beyond Windows' own four, and a machine without
+//   a pad runs none of XInput's code; without XInput, there are no pads.
 // Does not: call the game (the host hands it the changes) or wait.
 //   Behind one seam: the function that reads a slot, which the tests fill
 //   with states. Windows only.
@@ -60,5 +61,5 @@ private:
 };
 
 // XInputGetState from the system's XInput, or a reader that finds no pad
-// when Windows has no XInput.
+// while Windows lists none, or has no XInput.
 ReadPadSlot systemPadReader();

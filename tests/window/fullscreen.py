@@ -44,11 +44,12 @@ class ManagedSession(x_session.Session):
         end_group(self.wm)
         return super().__exit__(*exc)
 
-    def geometry(self):
-        """The window's place and size on the screen."""
-        out = self.xdotool("getwindowgeometry", "--shell", str(self.window))
-        values = dict(line.split("=", 1) for line in out.split() if "=" in line)
-        return int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"])
+
+def geometry(s):
+    """The window's place and size on the screen."""
+    out = s.xdotool("getwindowgeometry", "--shell", str(s.window))
+    values = dict(line.split("=", 1) for line in out.split() if "=" in line)
+    return int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"])
 
 
 def shows_title(s, title, size, what):
@@ -71,7 +72,7 @@ def shows_title(s, title, size, what):
 
 def check_toggles(s):
     title = pictures.read_png(os.path.join(s.args.golden, "title.png"))
-    windowed = s.geometry()
+    windowed = geometry(s)
     z = zoom_rule(*SCREEN)
     check(windowed[2:] == (94 * z, 72 * z), f"the window starts at {windowed}, not zoom {z}")
     # Each way of going fullscreen, and each way back.
@@ -81,7 +82,7 @@ def check_toggles(s):
         zoom = shows_title(s, title, SCREEN, f"fullscreen after {there[0]}")
         s.key(*back)
         shows_title(s, title, windowed[2:], f"a window again after {back[0]}")
-        now = s.poll(f"the window's place after {back[0]}", lambda g: g == windowed, within=5, take=s.geometry)
+        now = s.poll(f"the window's place after {back[0]}", lambda g: g == windowed, within=5, take=lambda: geometry(s))
         print(f"  {there[0]}: {SCREEN[0]}x{SCREEN[1]} at zoom {zoom}; {back[0]}: back to {now}")
     # Escape in a window is the game's, as before: nothing happens.
     s.key("Escape")
