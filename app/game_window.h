@@ -1,7 +1,8 @@
 // GameWindow: Form1's window on the screen, through SDL2.
 //
-// Implements: SDL's video subsystem (only it: no timer or joystick
-//   subsystem, which would turn waiting into polling) on a driver that shows
+// Implements: SDL's video subsystem (no timer subsystem, which would turn
+//   waiting into polling; the pads' subsystem is SdlPads', with SDL's
+//   automatic joystick updates off so that it does not) on a driver that shows
 //   a window on a screen, never SDL's dummy or offscreen ones; the centred
 //   window with caption and icon, made at the largest whole zoom that fits
 //   half the display, and presenting 94 x 72 canvas pixels in it at the
