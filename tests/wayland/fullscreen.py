@@ -32,6 +32,9 @@ def fullscreen_mode(sway, game):
 def check_toggles(args):
     title, = view.headless_frames(args, "load\nframe {dir}/title.png\n", ["title.png"])
     with ws.Sway() as sway, ws.Game(args, sway) as game:
+        # Tiled first, as sway gives it, then floating, as floating.py does:
+        # its own size, which fullscreen must give back.
+        shows_title(game, title, "tiled")
         sway.swaymsg(f"[pid={game.proc.pid}] floating enable")
         windowed = shows_title(game, title, "floating")
         place = game.content()
