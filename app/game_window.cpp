@@ -193,6 +193,14 @@ void GameWindow::show() {
     if (wayland_) wayland_->shown();
 }
 
+void GameWindow::setFullscreen(bool on) {
+    // The window's size changes: SDL_WINDOWEVENT_SIZE_CHANGED has the host
+    // repaint it. A window manager that refuses leaves the window as it was.
+    SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+bool GameWindow::fullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
+
 int GameWindow::displaySocket() const { return displaySocketOf(window_); }
 
 std::string GameWindow::presenter() const {

@@ -1,7 +1,8 @@
 // GameWindow: Form1's window on the screen, through SDL2.
 //
-// Implements: SDL's video subsystem (only it: no timer or joystick
-//   subsystem, which would turn waiting into polling) on a driver that shows
+// Implements: SDL's video subsystem (no timer subsystem, which would turn
+//   waiting into polling; the pads' subsystem is SdlPads', with SDL's
+//   automatic joystick updates off so that it does not) on a driver that shows
 //   a window on a screen, never SDL's dummy or offscreen ones; the centred
 //   window with caption and icon, made at the largest whole zoom that fits
 //   half the display (at most 15, shown_zoom.h), and presenting 94 x 72
@@ -58,6 +59,12 @@ public:
     void repaint(const Frame& frame);
     // Called by the host on SDL_RENDER_DEVICE_RESET, when textures are lost.
     void remakeTexture();
+    // Called by the host for F11, Alt+Enter and Escape, and for
+    // --fullscreen before show(): the window covers the screen it is on
+    // (no change of display mode), the picture letterboxed on black; back
+    // in a window, it has its own size and place again.
+    void setFullscreen(bool on);
+    bool fullscreen() const;
 
     // The zoom the window was made at; a window manager may resize it since.
     int zoom() const { return zoom_; }

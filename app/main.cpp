@@ -39,7 +39,7 @@ int main(int argc, char** argv) {
     case Request::Play: break;
     }
     try {
-        return runMiravolt();
+        return runMiravolt(line.fullscreen);
     } catch (const std::exception& e) {
         std::cerr << "miravolt: " << e.what() << '\n';
         return 1;

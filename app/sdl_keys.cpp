@@ -13,6 +13,7 @@ int virtualKeyFor(SDL_Keycode key) {
     case SDLK_RETURN:
     case SDLK_KP_ENTER: return 13;
     case SDLK_ESCAPE: return 27;
+    case SDLK_F11: return 122;
     default: break;
     }
     if (key >= SDLK_a && key <= SDLK_z) return 'A' + (key - SDLK_a);

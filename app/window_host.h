@@ -8,7 +8,11 @@
 //   window, and the whole picture again when the window needs repainting
 //   (uncovered, shown, resized, its textures lost); ending on SDL_QUIT
 //   (window closed, SIGINT, SIGTERM), and when the display watch tells that
-//   the display or the window is gone.
+//   the display or the window is gone. F11 and Alt+Enter toggle fullscreen,
+//   Escape leaves it (platform/window_keys.h); game pads (app/sdl_pads.h)
+//   give the game their keys in the order they happened, read at every tick
+//   and event, and ten times a second on the waiting screens while one is
+//   plugged in.
 // Does not: run the game's rules (the core does), draw (GameWindow does), or
 //   print errors (main does).
 #pragma once
@@ -26,10 +30,11 @@ struct HostHooks {
     long tickLimit = 0;  // the loop ends after this many ticks; 0: only when the window closes
 };
 
-// Called once by main. Returns the exit status, 0 when the window is closed.
-// Throws NoWindow when there is no display, LostDisplay when it went away,
-// std::exception on other faults.
-int runMiravolt();
+// Called once by main, with whether the window starts fullscreen. Returns
+// the exit status, 0 when the window is closed. Throws NoWindow when there
+// is no display, LostDisplay when it went away, std::exception on other
+// faults.
+int runMiravolt(bool fullscreen = false);
 
 // The same in a window of the caller's (a bench's, which may run other
 // loops in it afterwards).

@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr std::string_view kUsage = "usage: miravolt [--help | --version]";
+constexpr std::string_view kUsage = "usage: miravolt [--fullscreen | --help | --version]";
 
 // Windows programs answer /? with their help, and Windows users type it. On
 // Linux a word starting with a slash is a path, and the shell may even
@@ -28,6 +28,7 @@ CommandLine readCommandLine(int argc, const char* const* argv) {
     if (argc > 2) return {Request::Misuse, argv[2]};
     if (first == "--help" || first == "-h" || (kSlashQuestionIsHelp && first == "/?")) return {Request::Help, {}};
     if (first == "--version") return {Request::Version, {}};
+    if (first == "--fullscreen") return {Request::Play, {}, true};
     return {Request::Misuse, std::string(first)};
 }
 
@@ -41,7 +42,8 @@ std::string helpText(std::string_view environment) {
            "Keys:\n" +
            std::string(kKeyHelp) +
            "\n"
-           "Options:\n" +
+           "Options:\n"
+           "  --fullscreen    start fullscreen\n" +
            std::string(kHelpOption) +
            "  --version       print the version and exit\n"
            "\n" +

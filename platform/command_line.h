@@ -2,7 +2,8 @@
 // prints in answer.
 //
 // Implements: reading the arguments into plain data (play, help, version, or
-//   a misuse naming the first argument it could not take), the help text
+//   a misuse naming the first argument it could not take; whether the
+//   window starts fullscreen), the help text
 //   with the keys and the host's environment variables, the version line,
 //   and the one-line usage for a misuse.
 // Does not: print anything or exit (main does), or touch the display, so it
@@ -17,6 +18,7 @@ enum class Request { Play, Help, Version, Misuse };
 struct CommandLine {
     Request request = Request::Play;
     std::string offending;  // the argument that was not understood, for Misuse
+    bool fullscreen = false;  // Play: --fullscreen, the window starts fullscreen
 };
 
 // Called by main first of all, with main's own argc and argv (argv[0] is the

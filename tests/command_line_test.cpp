@@ -16,6 +16,7 @@ struct Arguments {
     std::vector<const char*> words;  // after the program's own name
     Request request;
     const char* offending;
+    bool fullscreen = false;
 };
 
 class ReadCommandLine : public ::testing::TestWithParam<Arguments> {};
@@ -36,6 +37,7 @@ TEST_P(ReadCommandLine, AsksForWhatTheWordsSay) {
     const CommandLine line = readCommandLine(argc, argv.data());
     EXPECT_EQ(line.request, GetParam().request);
     EXPECT_EQ(line.offending, GetParam().offending);
+    EXPECT_EQ(line.fullscreen, GetParam().fullscreen);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -61,13 +63,19 @@ INSTANTIATE_TEST_SUITE_P(
                       Arguments{"SlashQuestionThenWord", {"/?", "x"}, Request::Misuse, "x"},
                       // A second word is never taken, even a good option.
                       Arguments{"HelpThenVersion", {"--help", "--version"}, Request::Misuse, "--version"},
-                      Arguments{"VersionThenWord", {"--version", "x"}, Request::Misuse, "x"}),
+                      Arguments{"VersionThenWord", {"--version", "x"}, Request::Misuse, "x"},
+                      Arguments{"Fullscreen", {"--fullscreen"}, Request::Play, "", true},
+                      Arguments{"FullscreenTwice", {"--fullscreen", "--fullscreen"}, Request::Misuse, "--fullscreen"},
+                      Arguments{"FullscreenThenHelp", {"--fullscreen", "--help"}, Request::Misuse, "--help"},
+                      Arguments{"FullscreenWithAValue", {"--fullscreen=1"}, Request::Misuse, "--fullscreen=1"},
+                      Arguments{"FullscreenShort", {"-f"}, Request::Misuse, "-f"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CommandLineTexts, HelpNamesTheKeysTheOptionsAndTheStatuses) {
     const std::string help = helpText("Environment:\n  HOST_VARIABLE  what the host reads\n");
-    EXPECT_EQ(help.rfind("usage: miravolt [--help | --version]\n", 0), 0u) << help;
-    for (const char* word : {"Up (release)", "Down (hold)", "Down (release)", "-h, --help", "--version",
+    EXPECT_EQ(help.rfind("usage: miravolt [--fullscreen | --help | --version]\n", 0), 0u) << help;
+    for (const char* word : {"Up (release)", "Down (hold)", "Down (release)", "F11", "Alt+Enter", "Escape",
+                             "Game pad", "--fullscreen    start fullscreen", "-h, --help", "--version",
                              // How to quit, which the game's own keys never do.
                              "Alt+F4          close the window to quit",
                              "Exit status", "0 when the window is closed", "1 when", "2 for",
@@ -112,7 +120,7 @@ TEST(CommandLineTexts, VersionIsOneLineWithTheNumber) {
 
 TEST(CommandLineTexts, MisuseIsOneLineNamingTheArgumentAndTheUsage) {
     const std::string line = misuseLine("--fast");
-    EXPECT_EQ(line, "miravolt: unknown argument '--fast'; usage: miravolt [--help | --version]\n");
+    EXPECT_EQ(line, "miravolt: unknown argument '--fast'; usage: miravolt [--fullscreen | --help | --version]\n");
     EXPECT_EQ(std::count(line.begin(), line.end(), '\n'), 1);
 }
 
@@ -120,7 +128,7 @@ TEST(CommandLineTexts, MisuseIsOneLineNamingTheArgumentAndTheUsage) {
 // UTF-8: the line stays one line of valid UTF-8, and the word stays readable.
 TEST(CommandLineTexts, MisuseQuotesAnUnprintableArgumentAsOneLine) {
     EXPECT_EQ(misuseLine("a\nb\x1b[2J\xff\xfe\xe2\x86\x91"),
-              "miravolt: unknown argument 'a?b?[2J??\xe2\x86\x91'; usage: miravolt [--help | --version]\n");
+              "miravolt: unknown argument 'a?b?[2J??\xe2\x86\x91'; usage: miravolt [--fullscreen | --help | --version]\n");
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, VirtualKeyFor,
                                            Key{SDLK_DOWN, 40}, Key{SDLK_a, 65}, Key{SDLK_m, 77},
                                            Key{SDLK_z, 90}, Key{SDLK_0, 48}, Key{SDLK_9, 57},
                                            Key{SDLK_SPACE, 32}, Key{SDLK_RETURN, 13},
-                                           Key{SDLK_KP_ENTER, 13}, Key{SDLK_ESCAPE, 27},
+                                           Key{SDLK_KP_ENTER, 13}, Key{SDLK_ESCAPE, 27}, Key{SDLK_F11, 122},
                                            // SDL's own values of these are 38 and 40.
                                            Key{SDLK_AMPERSAND, 0}, Key{SDLK_LEFTPAREN, 0},
                                            Key{SDLK_KP_8, 0}, Key{SDLK_F1, 0}, Key{SDLK_LSHIFT, 0},

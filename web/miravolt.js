@@ -133,10 +133,89 @@
     timer = setTimeout(onTimer, Math.max(0, Math.ceil(due - performance.now())));
   }
 
+  // ---- game pads
+
+  // Read through the Gamepad API only while one is connected (see
+  // schedulePads). Only pads the browser maps to its standard layout are
+  // read: the others' buttons have no known places.
+  const PAD_READ_MS = 100;
+  const pads = new Set();  // indices of the connected pads
+  let padTimer = 0;
+
+  // Bit 0 D-pad up, 1 D-pad down, 2 south, 3 Start (web_host.cpp).
+  const PAD_BUTTONS = [12, 13, 0, 9];
+
+  function readPads() {
+    if (!pads.size || !navigator.getGamepads) return 0;
+    let changed = 0;
+    for (const pad of navigator.getGamepads()) {
+      if (!pad || !pads.has(pad.index) || pad.mapping !== "standard") continue;
+      let bits = 0;
+      PAD_BUTTONS.forEach((b, bit) => { if (pad.buttons[b] && pad.buttons[b].pressed) bits |= 1 << bit; });
+      const y = Math.round(Math.max(-1, Math.min(1, pad.axes[1] || 0)) * 32767);
+      changed |= game.miravolt_pad(pad.index, bits, y, performance.now());
+    }
+    return changed;
+  }
+
+  // The Gamepad API keeps no events, only the state now: a press shorter
+  // than the time between two readings can pass unseen. A running game
+  // reads the pads at its ticks and once between them; the waiting screens
+  // every PAD_READ_MS.
+  function schedulePads() {
+    clearTimeout(padTimer);
+    padTimer = 0;
+    if (!pads.size) return;
+    const wait = timer ? Math.max(0, (timerDue - performance.now()) / 2) : PAD_READ_MS;
+    padTimer = setTimeout(() => {
+      padTimer = 0;
+      handled(readPads());
+      // In a game the next tick schedules the next reading.
+      if (!timer) schedulePads();
+    }, wait);
+  }
+
+  function watchPads() {
+    addEventListener("gamepadconnected", (e) => {
+      pads.add(e.gamepad.index);
+      schedulePads();
+    });
+    addEventListener("gamepaddisconnected", (e) => {
+      if (!pads.delete(e.gamepad.index)) return;
+      handled(game.miravolt_pad_gone(e.gamepad.index, performance.now()));
+      schedulePads();
+    });
+  }
+
+  // ---- fullscreen
+
+  // A double click on the picture toggles the browser's fullscreen, where
+  // it has one (an installed app opens fullscreen already; iPhone Safari
+  // has none, and then nothing shows or happens).
+  function setUpFullscreen() {
+    const root = document.documentElement;
+    const enter = root.requestFullscreen || root.webkitRequestFullscreen;
+    const leave = document.exitFullscreen || document.webkitExitFullscreen;
+    if (!enter || !leave || document.fullscreenEnabled === false) return;
+    canvas.addEventListener("dblclick", (e) => {
+      e.preventDefault();
+      const now = document.fullscreenElement || document.webkitFullscreenElement;
+      const asked = now ? leave.call(document) : enter.call(root);
+      // Refused (no gesture, a frame that may not): the page stays as it is.
+      if (asked && asked.catch) asked.catch(() => {});
+    });
+  }
+
   function onTimer() {
     timer = 0;
     timerDue = -1;
-    handled(game.miravolt_tick(performance.now()));
+    // A running game reads the pads at its ticks: what they did before the
+    // tick reaches the game first, at no wake-up of their own.
+    const due = game.miravolt_due();
+    const padChanged = readPads();
+    if (game.miravolt_due() !== due) handled(padChanged);
+    else handled(game.miravolt_tick(performance.now()) | padChanged);
+    schedulePads();
   }
 
   function press(code) { handled(game.miravolt_key_down(code, performance.now())); }
@@ -169,6 +248,7 @@
     for (const b of pad.querySelectorAll("button.held")) b.classList.remove("held");
     if (game) handled(game.miravolt_focus_lost(performance.now()));
   }
+
 
   // ---- touch
 
@@ -300,6 +380,7 @@
     addEventListener("keyup", onKey);
     addEventListener("blur", releaseHeld);
     handled(game.miravolt_load(performance.now()));
+    watchPads();
     setIcon(memory);
     keepForOffline();
   }
@@ -308,6 +389,7 @@
   // the module loads.
   hearWorker();
   setUpPad();
+  setUpFullscreen();
   layout();
   addEventListener("resize", layout);
   new ResizeObserver(layout).observe(stage);

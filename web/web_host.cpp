@@ -12,12 +12,14 @@
 
 #include "core/game_core.h"
 #include "game/design.h"
+#include "platform/pad_keys.h"
 
 #define MIRAVOLT_EXPORT extern "C" __attribute__((used, visibility("default")))
 
 namespace {
 
 GameCore core;
+PadKeys pads;
 std::array<std::uint32_t, kIconSize * kIconSize> icon{};
 
 // ImageData's byte order R, G, B, A is 0xAABBGGRR in little-endian wasm memory.
@@ -43,8 +45,34 @@ MIRAVOLT_EXPORT int miravolt_load(double now) { return changed(core.load(clockAt
 MIRAVOLT_EXPORT int miravolt_key_down(int code, double now) { return changed(core.keyDown(code, 0, clockAt(now))); }
 MIRAVOLT_EXPORT int miravolt_key_up(int code, double now) { return changed(core.keyUp(code, 0, clockAt(now))); }
 
-// Called when the page loses the focus: the keys still held are released.
-MIRAVOLT_EXPORT int miravolt_focus_lost(double now) { return changed(core.focusLost(clockAt(now))); }
+// Called when the page loses the focus: the keys still held are released,
+// the pads' too.
+MIRAVOLT_EXPORT int miravolt_focus_lost(double now) {
+    pads.forget();
+    return changed(core.focusLost(clockAt(now)));
+}
+
+namespace {
+
+int sendPadKeys(const std::vector<PadKeyChange>& changes, double now) {
+    int any = 0;
+    for (const PadKeyChange& c : changes)
+        any |= changed(c.down ? core.keyDown(c.code, 0, clockAt(now)) : core.keyUp(c.code, 0, clockAt(now)));
+    return any;
+}
+
+}  // namespace
+
+// Called each time the page reads game pad `pad` (the Gamepad API's index)
+// while it is connected: `buttons` has bit 0 for the D-pad's up, 1 its down,
+// 2 the south button, 3 Start; `stickY` is the left stick's axis, -32768
+// up to 32767 down.
+MIRAVOLT_EXPORT int miravolt_pad(int pad, int buttons, int stickY, double now) {
+    return sendPadKeys(pads.follow(pad, PadState{std::bitset<kPadInputs>(static_cast<unsigned>(buttons) & 15u), stickY}), now);
+}
+
+// Called when game pad `pad` is disconnected: what it held is released.
+MIRAVOLT_EXPORT int miravolt_pad_gone(int pad, double now) { return sendPadKeys(pads.unplug(pad), now); }
 
 // Called by the page's timer once miravolt_due() has passed.
 MIRAVOLT_EXPORT int miravolt_tick(double now) { return changed(core.tick(clockAt(now))); }

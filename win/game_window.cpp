@@ -102,8 +102,37 @@ void GameWindow::fit(HMONITOR monitor, UINT dpi, POINT centre) {
 }
 
 void GameWindow::dpiChanged(UINT dpi, const RECT& suggested) {
+    // Fullscreen keeps covering its monitor; the window's own size is
+    // fitted again once it leaves fullscreen on another monitor.
+    if (fullscreen_) return;
     fit(MonitorFromRect(&suggested, MONITOR_DEFAULTTONEAREST), dpi,
         POINT{(suggested.left + suggested.right) / 2, (suggested.top + suggested.bottom) / 2});
+}
+
+void GameWindow::setFullscreen(bool on) {
+    if (on == fullscreen_) return;
+    if (on) {
+        windowed_.length = sizeof windowed_;
+        GetWindowPlacement(window_, &windowed_);
+        MONITORINFO info{};
+        info.cbSize = sizeof info;
+        GetMonitorInfoW(MonitorFromWindow(window_, MONITOR_DEFAULTTONEAREST), &info);
+        const RECT& m = info.rcMonitor;
+        const bool visible = IsWindowVisible(window_);
+        SetWindowLongPtrW(window_, GWL_STYLE, WS_POPUP | (visible ? WS_VISIBLE : 0));
+        SetWindowPos(window_, HWND_TOP, m.left, m.top, m.right - m.left, m.bottom - m.top,
+                     SWP_FRAMECHANGED | SWP_NOOWNERZORDER);
+    } else {
+        const bool visible = IsWindowVisible(window_);
+        SetWindowLongPtrW(window_, GWL_STYLE, kStyle | (visible ? WS_VISIBLE : 0));
+        // Its place as it was, shown as it is now (--fullscreen took the
+        // place before the window was ever shown).
+        windowed_.showCmd = visible ? SW_SHOWNORMAL : SW_HIDE;
+        SetWindowPlacement(window_, &windowed_);
+        SetWindowPos(window_, nullptr, 0, 0, 0, 0,
+                     SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOOWNERZORDER);
+    }
+    fullscreen_ = on;
 }
 
 void GameWindow::show(const Frame& frame) {

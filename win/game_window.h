@@ -9,7 +9,8 @@
 //   and the picture at the largest whole zoom that fits the client area
 //   now, centred on black (platform/letterbox.h), drawn in a DIB section of
 //   the client's size and copied to the screen with BitBlt: after a
-//   handler only the rectangles that changed (platform/changed_rects.h).
+//   handler only the rectangles that changed (platform/changed_rects.h);
+//   fullscreen as a borderless window over its monitor.
 // Does not: run the game, read messages or decide when to present (the
 //   window host does). Windows only.
 #pragma once
@@ -56,6 +57,13 @@ public:
     // Called by the host for WM_DPICHANGED: the window moved to a monitor
     // of another scale. `suggested` is where Windows would put it.
     void dpiChanged(UINT dpi, const RECT& suggested);
+    // Called by the host for F11, Alt+Enter and Escape, and for
+    // --fullscreen before show(): a borderless window over the whole
+    // monitor the window is on (no change of display mode), the picture
+    // letterboxed on black; back in a window, its own size, place and
+    // border again.
+    void setFullscreen(bool on);
+    bool fullscreen() const { return fullscreen_; }
 
 private:
     void fit(HMONITOR monitor, UINT dpi, POINT centre);
@@ -73,4 +81,6 @@ private:
     int width_ = 0;
     int height_ = 0;
     Letterbox placed_{};
+    bool fullscreen_ = false;
+    WINDOWPLACEMENT windowed_{};  // the window's own size and place, while fullscreen
 };

@@ -3,8 +3,10 @@
 
 #include <windows.h>
 
+#include "platform/window_keys.h"
 #include "win/game_window.h"
 #include "win/message_wait.h"
+#include "win/xinput_pads.h"
 
 namespace {
 
@@ -17,6 +19,30 @@ struct Host {
     // small places.
     void present(const CoreAnswer& answer) {
         if (!answer.changed.empty()) window->present(core.picture(), answer.changed);
+    }
+
+    // Game pads: read at each tick, and while one is connected every
+    // kPadReadPeriod on the waiting screens.
+    XInputPads pads{systemPadReader()};
+    TickClock::time_point padsRead{};
+
+    void padKeys(const std::vector<PadKeyChange>& changes) {
+        const auto now = TickClock::now();
+        for (const PadKeyChange& c : changes) present(c.down ? core.keyDown(c.code, 0, now) : core.keyUp(c.code, 0, now));
+    }
+    void readPads() {
+        padsRead = TickClock::now();
+        if (pads.attached()) padKeys(pads.read());
+    }
+
+    // F11, Alt+Enter and Escape in fullscreen: the window's, never the
+    // game's (platform/window_keys.h). True when the press was taken.
+    bool windowKey(int key, int shift, LPARAM lParam) {
+        const WindowKey taken = windowKeyFor(key, shift, window->fullscreen());
+        if (taken == WindowKey::Game) return false;
+        const bool repeat = (lParam & (1L << 30)) != 0;
+        if (!repeat) window->setFullscreen(taken == WindowKey::ToggleFullscreen && !window->fullscreen());
+        return true;
     }
 };
 
@@ -32,6 +58,7 @@ LRESULT CALLBACK procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
     switch (message) {
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
+        if (host->windowKey(key, shiftMask(), lParam)) return 0;
         host->present(host->core.keyDown(key, shiftMask(), TickClock::now()));
         // Alt+F4 and the other system keys still do what they do.
         return message == WM_SYSKEYDOWN ? DefWindowProcW(hwnd, message, wParam, lParam) : 0;
@@ -39,7 +66,16 @@ LRESULT CALLBACK procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
     case WM_SYSKEYUP:
         host->present(host->core.keyUp(key, shiftMask(), TickClock::now()));
         return message == WM_SYSKEYUP ? DefWindowProcW(hwnd, message, wParam, lParam) : 0;
-    case WM_KILLFOCUS: host->present(host->core.focusLost(TickClock::now())); return 0;
+    case WM_KILLFOCUS:
+        host->present(host->core.focusLost(TickClock::now()));
+        host->pads.focusLost();
+        return 0;
+    // Alt+Enter was taken as a key: no menu beep for its character.
+    case WM_SYSCHAR:
+        if (wParam == VK_RETURN) return 0;
+        return DefWindowProcW(hwnd, message, wParam, lParam);
+    // A device came or went: the only time empty XInput slots are looked at.
+    case WM_DEVICECHANGE: host->padKeys(host->pads.devicesChanged()); return TRUE;
     case WM_PAINT: host->window->paint(); return 0;
     case WM_ERASEBKGND: return 1;  // the picture covers every pixel
     case WM_SIZE: host->window->resized(host->core.picture()); return 0;
@@ -59,7 +95,7 @@ LRESULT CALLBACK procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
 
 }  // namespace
 
-int runMiravolt(const HostHooks& hooks) {
+int runMiravolt(const HostHooks& hooks, bool fullscreen) {
     // The host outlives the window: Windows still sends it messages (the
     // focus going) while the window is destroyed.
     Host host;
@@ -67,6 +103,8 @@ int runMiravolt(const HostHooks& hooks) {
     host.window = &window;
     host.core.load(TickClock::now());
     SetWindowLongPtrW(window.handle(), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&host));
+    if (fullscreen) window.setFullscreen(true);
+    host.padKeys(host.pads.devicesChanged());
     window.show(host.core.picture());
     if (hooks.shown) hooks.shown(window);
     TickTimer timer;
@@ -79,9 +117,21 @@ int runMiravolt(const HostHooks& hooks) {
         }
         const auto due = host.core.due();
         if (due && TickClock::now() >= *due) {
+            // What the pads did before the tick reaches the game first.
+            host.readPads();
+            if (host.core.due() != due) continue;
             const TickTiming timing{*due, TickClock::now()};
             host.present(host.core.tick(timing.ran));
             if (hooks.afterTick) hooks.afterTick(host.core, timing);
+            continue;
+        }
+        if (!due && host.pads.attached()) {
+            const auto read = host.padsRead + kPadReadPeriod;
+            if (TickClock::now() >= read) {
+                host.readPads();
+                continue;
+            }
+            timer.waitUntil(read);
             continue;
         }
         timer.waitUntil(due);

@@ -8,7 +8,9 @@
 //   the game's own codes), the loss of the focus, and ticks
 //   (core/game_core.h); the rectangles it answers sent to the window;
 //   repainting, letterboxing a forced size, following a change of display
-//   scale, and ending when the window is closed (close box, Alt+F4).
+//   scale, and ending when the window is closed (close box, Alt+F4); F11,
+//   Alt+Enter and Escape for fullscreen (platform/window_keys.h), and game
+//   pads through XInput (win/xinput_pads.h).
 // Does not: run the game's rules (the core does), draw (GameWindow does), or
 //   show errors (main does). Windows only.
 #pragma once
@@ -25,7 +27,8 @@ struct HostHooks {
     std::function<void(const GameCore&, const TickTiming&)> afterTick;  // after each tick is presented
 };
 
-// Called once by main (and by benches with their hooks). Returns the exit
-// status, 0 when the window is closed. Throws NoWindow when the window
-// cannot be made, std::exception on other faults.
-int runMiravolt(const HostHooks& hooks = {});
+// Called once by main (and by benches with their hooks), with whether the
+// window starts fullscreen. Returns the exit status, 0 when the window is
+// closed. Throws NoWindow when the window cannot be made, std::exception
+// on other faults.
+int runMiravolt(const HostHooks& hooks = {}, bool fullscreen = false);

@@ -20,7 +20,7 @@ run() {
 }
 
 run 0 --help
-head -n 1 "$tmp/out" | grep -qx 'usage: miravolt \[--help | --version\]' || fail "--help does not start with the usage"
+head -n 1 "$tmp/out" | grep -qx 'usage: miravolt \[--fullscreen | --help | --version\]' || fail "--help does not start with the usage"
 for word in 'Up (release)' 'Down (hold)' 'Down (release)' '--version' 'Exit status' \
     DISPLAY WAYLAND_DISPLAY SDL_VIDEODRIVER SDL_RENDER_DRIVER; do
     grep -qF -- "$word" "$tmp/out" || fail "--help does not mention $word"

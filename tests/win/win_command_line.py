@@ -13,7 +13,7 @@ from tests.harness import game_process
 from tests.harness import wine as ws
 from tests.harness.checks import check, run_checks
 
-USAGE = "usage: miravolt [--help | --version]"
+USAGE = "usage: miravolt [--fullscreen | --help | --version]"
 
 
 def run(args, *words):

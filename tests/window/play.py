@@ -120,6 +120,31 @@ def on_path(x, y):
     return rising or ceiling or falling
 
 
+def ball_fired(s, ball, what):
+    """Ball `ball` leaves the lane, rises and runs its path, and no other
+    ball rises meanwhile; unlike ball_path, one fired before may still fly
+    and the lane may be empty, as when three are fired in quick turn."""
+    seen = []
+    deadline = time.monotonic() + 5
+    while time.monotonic() < deadline:
+        shot = s.game_picture()
+        for k, picture in enumerate(view.BALLS):
+            places = [p for p in pictures.sprite_positions(shot.game, picture) if p != view.LANE]
+            if k == ball:
+                seen += [p for p in places[:1] if not seen or seen[-1] != p]
+            else:
+                rising = [(x, y) for x, y in places if x == 1]
+                check(not rising, f"{what}: ball {k} rose too, at {rising} ({s.save(shot, 'stray ball')})")
+        if not [p for p in pictures.sprite_positions(shot.game, view.BALLS[ball]) if p != view.LANE] and \
+                any(y > 1 and x > 15 for x, y in seen):
+            break
+    off = [p for p in seen if not on_path(*p)]
+    check(seen, f"{what}: ball {ball} never left the lane")
+    check(not off, f"{what}: ball {ball} showed off its path at {off}")
+    check(any(x == 1 for x, _ in seen), f"{what}: ball {ball} not seen rising: {seen}")
+    print(f"  {what}: ball {ball} seen at {seen}")
+
+
 def check_shot(s):
     """Down held for a few ticks fires ball 0."""
     # Fire while pocket 0 is well past the columns where a short charge
