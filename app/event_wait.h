@@ -4,9 +4,8 @@
 // Implements: no timeout at all without a deadline, so an idle game costs no
 //   CPU and no wake-ups; otherwise one wake-up per deadline, on the display's
 //   socket to the microsecond where there is one, else through SDL's
-//   millisecond wait. (A tick that presents on X11 wakes once more, when SDL
-//   waits for the X server's answer after putting the window's surface, and
-//   SDL offers no way without that wait.)
+//   millisecond wait. Presenting adds no wake-up of its own on X11 (the
+//   picture goes out without a round trip: x11_picture.h).
 // Does not: know the game, its grid or draw. Needs SDL's video subsystem and
 //   an open window (GameWindow): without a window SDL's wait falls back to
 //   polling every millisecond.
