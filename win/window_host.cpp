@@ -5,6 +5,7 @@
 
 #include "win/game_window.h"
 #include "win/message_wait.h"
+#include "win/modal_timer.h"
 
 namespace {
 
@@ -12,11 +13,23 @@ namespace {
 struct Host {
     GameCore core;
     GameWindow* window = nullptr;
+    const HostHooks* hooks = nullptr;
+    ModalLoops modal;
 
     // Most key presses and many ticks change nothing; a tick changes a few
     // small places.
     void present(const CoreAnswer& answer) {
         if (!answer.changed.empty()) window->present(core.picture(), answer.changed);
+    }
+
+    // Runs and presents the tick that is due by now, if there is one.
+    bool tickIfDue() {
+        const auto due = core.due();
+        if (!due || TickClock::now() < *due) return false;
+        const TickTiming timing{*due, TickClock::now()};
+        present(core.tick(timing.ran));
+        if (hooks->afterTick) hooks->afterTick(core, timing);
+        return true;
     }
 };
 
@@ -40,6 +53,21 @@ LRESULT CALLBACK procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
         host->present(host->core.keyUp(key, shiftMask(), TickClock::now()));
         return message == WM_SYSKEYUP ? DefWindowProcW(hwnd, message, wParam, lParam) : 0;
     case WM_KILLFOCUS: host->present(host->core.focusLost(TickClock::now())); return 0;
+    case WM_ENTERMENULOOP:
+    case WM_ENTERSIZEMOVE:
+        // The menu or the moving takes the keys now, with the focus still
+        // here: a key held down would be let go to it, never to the game.
+        host->present(host->core.focusLost(TickClock::now()));
+        modalLoopEntered(host->modal, host->core.due());
+        return 0;
+    case WM_EXITMENULOOP:
+    case WM_EXITSIZEMOVE: modalLoopLeft(host->modal); return 0;
+    case WM_TIMER:
+        if (wParam != kModalTimerId) return DefWindowProcW(hwnd, message, wParam, lParam);
+        while (host->tickIfDue()) {
+        }
+        followDeadline(host->modal, host->core.due());
+        return 0;
     case WM_PAINT: host->window->paint(); return 0;
     case WM_ERASEBKGND: return 1;  // the picture covers every pixel
     case WM_SIZE: host->window->resized(host->core.picture()); return 0;
@@ -65,6 +93,8 @@ int runMiravolt(const HostHooks& hooks) {
     Host host;
     GameWindow window(procedure);
     host.window = &window;
+    host.hooks = &hooks;
+    host.modal.window = window.handle();
     host.core.load(TickClock::now());
     SetWindowLongPtrW(window.handle(), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&host));
     window.show(host.core.picture());
@@ -77,13 +107,7 @@ int runMiravolt(const HostHooks& hooks) {
             TranslateMessage(&msg);
             DispatchMessageW(&msg);
         }
-        const auto due = host.core.due();
-        if (due && TickClock::now() >= *due) {
-            const TickTiming timing{*due, TickClock::now()};
-            host.present(host.core.tick(timing.ran));
-            if (hooks.afterTick) hooks.afterTick(host.core, timing);
-            continue;
-        }
-        timer.waitUntil(due);
+        if (host.tickIfDue()) continue;
+        timer.waitUntil(host.core.due());
     }
 }
