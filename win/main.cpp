@@ -1,12 +1,16 @@
 // miravolt.exe: the game in its window on Windows. Answers the command line
 // first (it needs no window), then runs the window host; every failure is
 // one message and a non-zero exit status.
+#include <windows.h>
+
 #include <cstdlib>
 #include <exception>
 #include <string>
+#include <vector>
 
 #include "platform/command_line.h"
 #include "win/show_text.h"
+#include "win/utf16.h"
 #include "win/window_host.h"
 
 namespace {
@@ -29,16 +33,22 @@ namespace __gnu_cxx {
 void __verbose_terminate_handler() { std::abort(); }
 }  // namespace __gnu_cxx
 
-int main(int argc, char** argv) {
-    const CommandLine line = readCommandLine(argc, argv);
-    switch (line.request) {
-    // Windows reads no variable of ours: no environment section.
-    case Request::Help: return answered(helpText({}));
-    case Request::Version: return answered(versionText());
-    case Request::Misuse: showText(misuseLine(line.offending), TextKind::Error); return kMisuseStatus;
-    case Request::Play: break;
-    }
+int main() {
     try {
+        // Not main's argv: Windows fills it in the ANSI code page, in which
+        // a character outside that page arrives as "?" and one inside it
+        // as a byte that is not UTF-8.
+        const std::vector<std::string> words = utf8Arguments(GetCommandLineW());
+        std::vector<const char*> argv;
+        for (const std::string& word : words) argv.push_back(word.c_str());
+        const CommandLine line = readCommandLine(static_cast<int>(argv.size()), argv.data());
+        switch (line.request) {
+        // Windows reads no variable of ours: no environment section.
+        case Request::Help: return answered(helpText({}));
+        case Request::Version: return answered(versionText());
+        case Request::Misuse: showText(misuseLine(line.offending), TextKind::Error); return kMisuseStatus;
+        case Request::Play: break;
+        }
         return runMiravolt({}, line.fullscreen);
     } catch (const std::exception& e) {
         showText(std::string("miravolt: ") + e.what() + "\n", TextKind::Error);

@@ -4,7 +4,8 @@
 // Implements: writing to standard output or standard error when the program
 //   has them (a pipe, a file, or a console it was given), else to the console
 //   of the program that started it (cmd, PowerShell), else in a message box
-//   captioned "Miravolt" (started from Explorer or a shortcut).
+//   captioned "Miravolt" (started from Explorer or a shortcut); UTF-8 bytes
+//   to a pipe or a file, UTF-16 to a console and a message box.
 // Does not: decide what to say or the exit status (main does). Windows only.
 #pragma once
 

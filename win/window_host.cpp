@@ -6,6 +6,7 @@
 #include "platform/window_keys.h"
 #include "win/game_window.h"
 #include "win/message_wait.h"
+#include "win/modal_timer.h"
 #include "win/xinput_pads.h"
 
 namespace {
@@ -14,6 +15,8 @@ namespace {
 struct Host {
     GameCore core;
     GameWindow* window = nullptr;
+    const HostHooks* hooks = nullptr;
+    ModalLoops modal;
 
     // Most key presses and many ticks change nothing; a tick changes a few
     // small places.
@@ -42,6 +45,19 @@ struct Host {
         if (taken == WindowKey::Game) return false;
         const bool repeat = (lParam & (1L << 30)) != 0;
         if (!repeat) window->setFullscreen(taken == WindowKey::ToggleFullscreen && !window->fullscreen());
+        return true;
+    }
+
+    // Runs and presents the tick that is due by now, if there is one. What
+    // the pads did before it reaches the game first.
+    bool tickIfDue() {
+        const auto due = core.due();
+        if (!due || TickClock::now() < *due) return false;
+        readPads();
+        if (core.due() != due) return true;  // a pad restarted the game: look again
+        const TickTiming timing{*due, TickClock::now()};
+        present(core.tick(timing.ran));
+        if (hooks->afterTick) hooks->afterTick(core, timing);
         return true;
     }
 };
@@ -76,6 +92,21 @@ LRESULT CALLBACK procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
         return DefWindowProcW(hwnd, message, wParam, lParam);
     // A device came or went: the only time empty XInput slots are looked at.
     case WM_DEVICECHANGE: host->padKeys(host->pads.devicesChanged()); return TRUE;
+    case WM_ENTERMENULOOP:
+    case WM_ENTERSIZEMOVE:
+        // The menu or the moving takes the keys now, with the focus still
+        // here: a key held down would be let go to it, never to the game.
+        host->present(host->core.focusLost(TickClock::now()));
+        modalLoopEntered(host->modal, host->core.due());
+        return 0;
+    case WM_EXITMENULOOP:
+    case WM_EXITSIZEMOVE: modalLoopLeft(host->modal); return 0;
+    case WM_TIMER:
+        if (wParam != kModalTimerId) return DefWindowProcW(hwnd, message, wParam, lParam);
+        while (host->tickIfDue()) {
+        }
+        followDeadline(host->modal, host->core.due());
+        return 0;
     case WM_PAINT: host->window->paint(); return 0;
     case WM_ERASEBKGND: return 1;  // the picture covers every pixel
     case WM_SIZE: host->window->resized(host->core.picture()); return 0;
@@ -101,6 +132,8 @@ int runMiravolt(const HostHooks& hooks, bool fullscreen) {
     Host host;
     GameWindow window(procedure);
     host.window = &window;
+    host.hooks = &hooks;
+    host.modal.window = window.handle();
     host.core.load(TickClock::now());
     SetWindowLongPtrW(window.handle(), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&host));
     if (fullscreen) window.setFullscreen(true);
@@ -115,16 +148,8 @@ int runMiravolt(const HostHooks& hooks, bool fullscreen) {
             TranslateMessage(&msg);
             DispatchMessageW(&msg);
         }
+        if (host.tickIfDue()) continue;
         const auto due = host.core.due();
-        if (due && TickClock::now() >= *due) {
-            // What the pads did before the tick reaches the game first.
-            host.readPads();
-            if (host.core.due() != due) continue;
-            const TickTiming timing{*due, TickClock::now()};
-            host.present(host.core.tick(timing.ran));
-            if (hooks.afterTick) hooks.afterTick(host.core, timing);
-            continue;
-        }
         if (!due && host.pads.attached()) {
             const auto read = host.padsRead + kPadReadPeriod;
             if (TickClock::now() >= read) {

@@ -6,7 +6,10 @@
 //   core's next tick; key presses (auto-repeats too) and releases passed to
 //   the core as Windows gives their virtual key codes (38 Up and 40 Down,
 //   the game's own codes), the loss of the focus, and ticks
-//   (core/game_core.h); the rectangles it answers sent to the window;
+//   (core/game_core.h); the rectangles it answers sent to the window; the
+//   held keys released when the menu opens or the window is moved or sized
+//   by its frame, and the ticks run on a timer while Windows' loop for that
+//   lasts (win/modal_timer.h);
 //   repainting, letterboxing a forced size, following a change of display
 //   scale, and ending when the window is closed (close box, Alt+F4); F11,
 //   Alt+Enter and Escape for fullscreen (platform/window_keys.h), and game
