@@ -11,11 +11,14 @@ and status 1 for --version when it has no display for the message box
 either."""
 
 import argparse
+import fcntl
 import os
 import pty
 import re
 import select
+import struct
 import subprocess
+import termios
 import sys
 
 from tests.harness import game_process
@@ -51,6 +54,8 @@ def on_terminal(args, *words):
     the terminal shows, without the cursor's escape sequences Wine's
     console sends around it."""
     controller, terminal = pty.openpty()
+    # Wide enough that no line the program writes is wrapped by the console.
+    fcntl.ioctl(terminal, termios.TIOCSWINSZ, struct.pack("HHHH", 40, 200, 0, 0))
     with subprocess.Popen([args.wine_run, args.wine_dir, args.exe, *words], stdin=terminal, stdout=terminal,
                           stderr=terminal, env=environment(), start_new_session=True) as done:
         os.close(terminal)
@@ -71,7 +76,7 @@ def on_terminal(args, *words):
 
 def check_answers(args):
     status, out, err = run(args, "--version")
-    check((status, out, err) == (0, "miravolt 1.0.0\n", ""), f"--version: {status}, {out!r}, {err!r}")
+    check((status, out, err) == (0, f"miravolt {args.version}\n", ""), f"--version: {status}, {out!r}, {err!r}")
     status, out, err = run(args, "--help")
     check(status == 0 and out.startswith(USAGE + "\n") and "--version" in out and "Down" in out and not err,
           f"--help: {status}, {out!r}, {err!r}")
@@ -86,7 +91,7 @@ def check_misuse(args):
 
 def check_terminal(args):
     status, shown = on_terminal(args, "--version")
-    check((status, shown) == (0, "miravolt 1.0.0\n"), f"--version on a terminal: {status}, {shown!r}")
+    check((status, shown) == (0, f"miravolt {args.version}\n"), f"--version on a terminal: {status}, {shown!r}")
     # Wine's console keeps one UTF-16 unit a cell, so it shows a character
     # beyond the first 65536 as two U+FFFD whatever the program writes (the
     # pipes and the message box show it whole).
@@ -99,7 +104,7 @@ def check_terminal(args):
 def check_message_box(args):
     """Started with no standard handles and no console: the answer and the
     misuse line in a message box, read back by miravolt-win-box-reader."""
-    cases = [(["--version"], "miravolt 1.0.0", 0)] + [
+    cases = [(["--version"], f"miravolt {args.version}", 0)] + [
         (words, f"miravolt: unknown argument '{named}'; {USAGE}", 2) for words, named in IN_OTHER_SCRIPTS]
     with Xvfb() as xvfb:
         env = environment()
@@ -154,6 +159,7 @@ def main():
     parser.add_argument("--wine-run", required=True)
     parser.add_argument("--wine-dir", required=True)
     parser.add_argument("--box-reader", required=True, help="miravolt-win-box-reader.exe")
+    parser.add_argument("--version", required=True, help="the project's version, as --version says it")
     args = parser.parse_args()
     try:
         warm_prefix(args)
