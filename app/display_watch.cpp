@@ -88,13 +88,16 @@ void watchWindow(SDL_Window* window) {
 
 void endDisplayWatch() { ended = true; }
 
-void throwIfCompositorLost() {
-    if (!compositor) return;
-    const int cause = wl_display_get_error(compositor);
-    if (cause == 0) return;
+void throwCompositorLost(int cause) {
     const char* name = SDL_getenv("WAYLAND_DISPLAY");
     throw LostDisplay(std::string("the connection to the Wayland compositor ") + (name ? name : "") + " broke (" +
                       std::strerror(cause) + ")");
+}
+
+void throwIfCompositorLost() {
+    if (!compositor) return;
+    const int cause = wl_display_get_error(compositor);
+    if (cause != 0) throwCompositorLost(cause);
 }
 
 void throwIfDisplayLost(const SDL_Event& event) {

@@ -52,3 +52,8 @@ void throwIfDisplayLost(const SDL_Event& event);
 // the connection to the Wayland compositor broke.
 void throwIfCompositorLost();
 
+// Called by the Wayland picture when writing to the compositor met a closed
+// connection, which libwayland does not record as the display's error:
+// throws LostDisplay.
+[[noreturn]] void throwCompositorLost(int cause);
+

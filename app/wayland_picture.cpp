@@ -189,7 +189,12 @@ std::unique_ptr<WaylandPicture> WaylandPicture::open(SDL_Window* window) {
 }
 
 void WaylandPicture::flush() {
-    if (wl_display_flush(w_->display) < 0 && errno != EAGAIN) cannotDraw(std::strerror(errno));
+    if (wl_display_flush(w_->display) < 0 && errno != EAGAIN) {
+        // A write that meets a closed socket leaves the display without an
+        // error of its own: the compositor is gone all the same.
+        if (errno == EPIPE || errno == ECONNRESET) throwCompositorLost(errno);
+        cannotDraw(std::strerror(errno));
+    }
 }
 
 void WaylandPicture::shown() {
