@@ -4,14 +4,14 @@
 #include "game/design.h"
 #include "game/form1.h"
 
-GameCore::GameCore(Picture picture) : showsPicture_(picture == Picture::shown), form_(form1Sprites()) {}
+GameCore::GameCore(PictureCompare compare) : compare_(compare), form_(form1Sprites()) {}
 
 // After every handler: the grid follows Timer1, and the picture is composed
 // again. Most key presses and many ticks change nothing on it.
 CoreAnswer GameCore::answer(TickClock::time_point now) {
     followTimer(grid_, form_.interval != 0, now);
     CoreAnswer a;
-    if (showsPicture_) composeIfChanged(form_.canvas, scratch_, shown_, a.changed);
+    if (compare_) compare_(form_.canvas, scratch_, shown_, a.changed);
     a.due = grid_.due;
     return a;
 }
@@ -20,7 +20,7 @@ CoreAnswer GameCore::load(TickClock::time_point now) {
     Form_Load(state_, *engine_);
     CoreAnswer a = answer(now);
     // The first picture is shown whole, black or not.
-    if (showsPicture_) a.changed = ChangedRects{{kWholePicture}, 1};
+    if (compare_) a.changed = ChangedRects{{kWholePicture}, 1};
     return a;
 }
 

@@ -29,19 +29,23 @@ struct CoreAnswer {
     std::optional<TickClock::time_point> due;  // empty while Timer1 is stopped
 };
 
-// Whether the core keeps the picture on the screen: a host that shows it
-// does; the headless driver, which only composes a picture when a script
-// asks for one, saves the composing and comparing after every call.
-enum class Picture { shown, notShown };
+// How the core finds what changed on the picture after every call
+// (platform/canvas.h): the windows send the changed rectangles; the page,
+// which finds its changed pixels itself, takes a plain comparison (its
+// module then carries no rectangle code); the headless driver, which
+// composes a picture only when a script asks for one, passes nullptr and
+// saves the composing and comparing.
+using PictureCompare = bool (*)(const Canvas&, Frame& scratch, Frame& shown, ChangedRects& changed);
+inline constexpr PictureCompare kWholePictureCompare = composeIfChangedWhole;
 
 class GameCore {
 public:
-    explicit GameCore(Picture picture = Picture::shown);
+    explicit GameCore(PictureCompare compare = composeIfChanged);
     GameCore(const GameCore&) = delete;
     GameCore& operator=(const GameCore&) = delete;
 
     // Called once, before the window is first shown: the title screen. Its
-    // answer holds the whole picture (none when the picture is not shown).
+    // answer holds the whole picture (none without a comparison).
     CoreAnswer load(TickClock::time_point now);
     // Called for every key press (auto-repeats too) and release, with the
     // game's key code (platform/key_codes.h) and the shift mask.
@@ -56,7 +60,7 @@ public:
     CoreAnswer tick(TickClock::time_point now);
 
     // The picture as the last answer left it, for the host to show whole
-    // (first showing, uncovered, resized); black when it is not shown.
+    // (first showing, uncovered, resized); black without a comparison.
     const Frame& picture() const { return shown_; }
     std::optional<TickClock::time_point> due() const { return grid_.due; }
 
@@ -71,7 +75,7 @@ public:
 private:
     CoreAnswer answer(TickClock::time_point now);
 
-    bool showsPicture_;
+    PictureCompare compare_;
     CanvasForm form_;
     FormEngine* engine_ = &form_;
     GameState state_;

@@ -1,6 +1,7 @@
 #include "platform/canvas.h"
 
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/changed_rects.h"
 #include "platform/glyphs.h"
@@ -72,6 +73,15 @@ void Canvas::compose(Frame& out) const {
             }
         }
     }
+}
+
+bool composeIfChangedWhole(const Canvas& canvas, Frame& scratch, Frame& shown, ChangedRects& changed) {
+    canvas.compose(scratch);
+    changed = {};
+    if (std::memcmp(scratch.data(), shown.data(), sizeof(Frame)) == 0) return false;
+    shown = scratch;
+    changed = ChangedRects{{kWholePicture}, 1};
+    return true;
 }
 
 bool composeIfChanged(const Canvas& canvas, Frame& scratch, Frame& shown, ChangedRects& changed) {

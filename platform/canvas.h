@@ -70,3 +70,7 @@ private:
 // is empty and the answer false.
 struct ChangedRects;
 bool composeIfChanged(const Canvas& canvas, Frame& scratch, Frame& shown, ChangedRects& changed);
+
+// The same for a host that finds the changed pixels itself (the page): one
+// comparison, and `changed` is the whole picture when anything changed.
+bool composeIfChangedWhole(const Canvas& canvas, Frame& scratch, Frame& shown, ChangedRects& changed);

@@ -53,7 +53,7 @@ void expectCount(const std::vector<std::string_view>& w, std::size_t n) {
 }
 
 struct Session {
-    explicit Session(std::ostream& out) : core(Picture::notShown), form(core.form(), out), out(out) {
+    explicit Session(std::ostream& out) : core(nullptr), form(core.form(), out), out(out) {
         core.talkThrough(form);
     }
 

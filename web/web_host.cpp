@@ -18,7 +18,9 @@
 
 namespace {
 
-GameCore core;
+// The page paints only the runs of pixels that differ from what it shows,
+// so a plain comparison is all it needs from the core.
+GameCore core(kWholePictureCompare);
 PadKeys pads;
 std::array<std::uint32_t, kIconSize * kIconSize> icon{};
 
