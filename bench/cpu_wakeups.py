@@ -8,7 +8,7 @@ floor, all on one private Xvfb screen in one run.
 
 Each round measures, for S seconds of wall time each (20 by default):
   title          miravolt on its title screen (Timer1 stopped), as it presents
-                 by default (its window's surface, no OpenGL)
+                 by default (the X server's shared memory, no OpenGL)
   running        the same miravolt after an Up release from xdotool
   running sw     miravolt on SDL's software renderer (SDL_RENDER_DRIVER=
                  software): the other way without OpenGL

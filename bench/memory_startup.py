@@ -9,7 +9,7 @@ as the X server reports it. Neither program prints anything, and both show
 their window only after presenting the first picture into it, so the mapping
 stands in for the first presented frame. Memory is VmRSS and VmHWM from
 /proc/PID/status, 2 s after the window appeared. The programs:
-  miravolt      as it presents by default (its window's surface, no OpenGL)
+  miravolt      as it presents by default (shared memory, no OpenGL)
   miravolt sw   on SDL's software renderer (SDL_RENDER_DRIVER=software)
   bare gl       miravolt-bench-bare --idle through OpenGL
   bare sw       the same bare window on SDL's software renderer, no OpenGL

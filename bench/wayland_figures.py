@@ -7,11 +7,11 @@ hidden for part of it.
                                    [--hidden-games N]
 
 Every round starts a private Xvfb (1280x1024, no window manager) and a
-private headless sway (1280x1024; see tests/wayland/swaysession.py) and
+private headless sway (1280x1024; see tests/harness/sway.py) and
 measures, one after the other, each for S seconds (10 by default) of a game
 started by an Up release:
-  x11             miravolt on Xvfb, as it presents there (its window's
-                  surface, no OpenGL), 564 x 432 (zoom 6)
+  x11             miravolt on Xvfb, as it presents there (the display
+                  server's shared memory, no OpenGL), 564 x 432 (zoom 6)
   wayland         miravolt with SDL_VIDEODRIVER=wayland, floating from the
                   start, so at the same 564 x 432, as it presents there
                   (SDL's default renderer, OpenGL)

@@ -1,21 +1,31 @@
-"""The words a newcomer reads first agree with their one source:
+"""The documents agree with their one source, and with the build:
 
 - README.md's "How to play" table with the keys of data/keys.txt, and the
   keys of `miravolt --help` and of the built manual page with them too;
 - the templates of the Windows README.txt, the manual page and the page keep
   their place for the keys and hold no hand-written copy of them;
 - the Windows README.txt's title is underlined to its full length;
-- README.md's figures with the headline figures of docs/figures.md.
+- README.md's headline figures are docs/figures.md's, the one place they
+  are measured into;
+- every figure a build determines is marked (scripts/figures.py), and the
+  marked figures are the given builds' within 1 %: the Linux Release build
+  packed by cpack, miravolt.exe, the page's folder, a release's folder;
+- no document counts tests (a count only goes stale), and, given the test
+  build, every test carries exactly one label, as the README says.
 
-    python3 tests/docs/docs_agree.py --project . [--miravolt PROGRAM --man PAGE]
+    PYTHONPATH=. python3 tests/docs/docs_agree.py --project . [--miravolt PROGRAM --man PAGE]
+        [--build TEST_BUILD] [--linux-build DIR] [--exe FILE] [--page DIR] [--dist DIR]
 
 Prints one line per check and "N passed, N failed"; exits 1 on a failure."""
 
 import argparse
+import json
 import os
 import re
 import subprocess
 import sys
+
+from scripts import figures
 
 
 class Failure(Exception):
@@ -129,16 +139,68 @@ def check_figures(args):
           "README.md's figures do not link to docs/figures.md")
 
 
+# A number, in figures or words, before "tests" or "<word> tests".
+TEST_COUNT = re.compile(r"\b(\d[\d ,]*|two|three|four|five|six|seven|eight|nine|ten|eleven|twelve|"
+                        r"a dozen|dozens of|hundreds of)\s+(\w+\s+)?tests\b", re.I)
+
+
+def check_no_test_counts(args):
+    found = []
+    for path in figures.documents(args.project):
+        with open(path, encoding="utf-8") as f:
+            for number, line in enumerate(f, 1):
+                found += [f"{os.path.relpath(path, args.project)}:{number}: {m.group(0)!r}"
+                          for m in TEST_COUNT.finditer(line)]
+    check(not found, "a document counts tests: " + "; ".join(found))
+
+
+def check_one_label(args):
+    listed = subprocess.run(["ctest", "--test-dir", args.build, "--show-only=json-v1"],
+                            capture_output=True, text=True, timeout=120)
+    tests = json.loads(listed.stdout)["tests"]
+    check(tests, f"ctest lists no test in {args.build}")
+    wrong = []
+    for test in tests:
+        if test["name"].endswith("_NOT_BUILT"):
+            continue  # CMake's stand-in for a test program not built yet, which fails itself
+        labels = [p["value"] for p in test.get("properties", []) if p["name"] == "LABELS"]
+        if not labels or len(labels[0]) != 1:
+            wrong.append(f"{test['name']} {labels[0] if labels else []}")
+    check(not wrong, "tests without exactly one label: " + ", ".join(wrong))
+
+
+def check_marked_figures(args):
+    """The marks alone without a build; each figure the given builds
+    measure, too."""
+    try:
+        measured = figures.measure(args.linux_build, args.exe, args.page, args.dist)
+    except figures.Failure as e:
+        raise Failure(str(e))
+    faults = figures.check(args.project, measured, out=lambda line: print(f"  {line}"))
+    check(not faults, "\n  ".join(faults))
+    given = [f"--{a.replace('_', '-')}" for a in ("linux_build", "exe", "page", "dist") if getattr(args, a)]
+    check(not given or measured, f"{' '.join(given)} measured nothing")
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--project", required=True, help="the project's root")
     parser.add_argument("--miravolt", help="a built miravolt, to read its --help")
     parser.add_argument("--man", help="a built manual page (data/miravolt.6 in a build folder)")
+    parser.add_argument("--build", help="the configured test build, for its tests' labels")
+    parser.add_argument("--linux-build", help="a Linux Release build folder packed by cpack (in package/)")
+    parser.add_argument("--exe", help="a built miravolt.exe")
+    parser.add_argument("--page", help="a built page's folder")
+    parser.add_argument("--dist", help="a folder scripts/release filled")
     args = parser.parse_args()
     checks = [("README.md's keys are data/keys.txt's", check_readme_keys),
               ("the templates take the keys from data/keys.txt", check_templates),
               ("the Windows README.txt's title is underlined whole", check_windows_underline),
-              ("README.md's figures are docs/figures.md's headline figures", check_figures)]
+              ("README.md's figures are docs/figures.md's headline figures", check_figures),
+              ("no document counts tests", check_no_test_counts),
+              ("the marked figures are the builds'", check_marked_figures)]
+    if args.build:
+        checks.append(("every test carries one label", check_one_label))
     if args.miravolt:
         checks.append(("miravolt --help shows data/keys.txt's keys", check_help_keys))
     if args.man:

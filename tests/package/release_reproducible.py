@@ -9,7 +9,9 @@ Each archive is also read entry by entry, so that a leak both runs share
 still shows: every time inside is SOURCE_DATE_EPOCH (the commit's time),
 every mode 755 or 644, every owner root, every zip's entries sorted, and
 SHA256SUMS holds the sums of exactly the four artefacts. And a clone with
-an uncommitted change is refused.
+an uncommitted change is refused. The sizes the documents give of the
+artefacts and of what they hold (scripts/figures.py) are the first
+release's, within 1 %.
 
 The commit is HEAD, or, with uncommitted changes to tracked files, a commit
 of them made once (as scripts/release --allow-dirty makes it), so that an
@@ -28,6 +30,8 @@ import sys
 import tarfile
 import time
 import zipfile
+
+from scripts import figures
 
 # Two releases that differ in everything a packager's machine may differ in.
 RUNS = [
@@ -272,7 +276,9 @@ def main():
         for run, out in zip(RUNS, (out_a, out_b)):
             print(f"inside each artefact of the {run['name']} release:")
             faults += [f"{run['name']} release: {fault}" for fault in check_archives(out, epoch_a, args.version)]
-    except (AssertionError, OSError, subprocess.SubprocessError) as e:
+        print("the documents' figures against the first release:")
+        faults += figures.check(args.source, figures.measure(dist=out_a), out=lambda line: print(f"  {line}"))
+    except (AssertionError, OSError, subprocess.SubprocessError, figures.Failure) as e:
         print(f"FAIL: {e}")
         return 1
     for fault in faults:
