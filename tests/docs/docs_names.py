@@ -144,7 +144,8 @@ class Tree:
         return self.script_options[path]
 
     def in_sources(self, option):
-        return any(option in text for text in self.texts.values())
+        whole = re.compile(rf"(?<![\w-]){re.escape(option)}(?![\w-])")
+        return any(whole.search(text) for text in self.texts.values())
 
 
 def faults_in_span(tree, span, beside):
