@@ -85,14 +85,15 @@ def one(pattern, what):
 
 def built_program(build):
     """The Linux program in a build folder: the one ELF file named miravolt
-    one level down (its host's folder)."""
+    one or two levels down (its host's folder)."""
     found = []
-    for path in sorted(glob.glob(os.path.join(build, "*", "miravolt"))):
+    for path in sorted(glob.glob(os.path.join(build, "*", "miravolt")) +
+                       glob.glob(os.path.join(build, "*", "*", "miravolt"))):
         with open(path, "rb") as f:
             if f.read(4) == b"\x7fELF":
                 found.append(path)
     if len(found) != 1:
-        raise Failure(f"expected one built program {build}/*/miravolt, found {found or 'none'}")
+        raise Failure(f"expected one built program miravolt in a folder of {build}, found {found or 'none'}")
     return found[0]
 
 

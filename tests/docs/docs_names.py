@@ -15,7 +15,7 @@ blocks, split into words at white space:
   command is its first word past VAR=value words and RUNNERS (python3,
   sh, ...). When that ends in miravolt or miravolt.exe, the option must be
   in `miravolt --help`; when it is a path of the tree, in that file's
-  --help when it is a Python script, or else in its text; with no command
+  --help when it is a Python script with argparse, or in its text; with no command
   before it, a --long option must be in `miravolt --help` or in the text of
   some source. After any other command (cmake, apt, ...) it is not ours and
   not checked.
@@ -137,9 +137,12 @@ class Tree:
         """A script's options: a Python script's --help, or else its text."""
         if path not in self.script_options:
             options = set()
-            if path.endswith(".py"):
+            if path.endswith(".py") and "argparse" in self.texts.get(path, ""):
                 env = dict(os.environ, PYTHONPATH=self.project)
-                options = self.help_options(["/usr/bin/python3", "-B", path], env=env)
+                try:
+                    options = self.help_options(["/usr/bin/python3", "-B", path], env=env)
+                except subprocess.TimeoutExpired:
+                    options = set()
             self.script_options[path] = options | set(re.findall(r"--?[A-Za-z][\w-]*", self.texts.get(path, "")))
         return self.script_options[path]
 
