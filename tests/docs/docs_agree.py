@@ -11,7 +11,9 @@
   marked figures are the given builds' within 1 %: the Linux Release build
   packed by cpack, miravolt.exe, the page's folder, a release's folder;
 - no document counts tests (a count only goes stale), and, given the test
-  build, every test carries exactly one label, as the README says.
+  build, every test carries exactly one label, as the README says, and a
+  table of tests (first heading "test" or "ctest") lists every test named
+  with a prefix its tests have (web_, win_).
 
     PYTHONPATH=. python3 tests/docs/docs_agree.py --project . [--miravolt PROGRAM --man PAGE]
         [--build TEST_BUILD] [--linux-build DIR] [--exe FILE] [--page DIR] [--dist DIR]
@@ -154,19 +156,38 @@ def check_no_test_counts(args):
     check(not found, "a document counts tests: " + "; ".join(found))
 
 
-def check_one_label(args):
-    listed = subprocess.run(["ctest", "--test-dir", args.build, "--show-only=json-v1"],
+def labels(build):
+    """Each test of the build's ctest with its labels, CMake's stand-in
+    for a test program not built yet (which fails itself) left out."""
+    listed = subprocess.run(["ctest", "--test-dir", build, "--show-only=json-v1"],
                             capture_output=True, text=True, timeout=120)
-    tests = json.loads(listed.stdout)["tests"]
-    check(tests, f"ctest lists no test in {args.build}")
-    wrong = []
-    for test in tests:
-        if test["name"].endswith("_NOT_BUILT"):
-            continue  # CMake's stand-in for a test program not built yet, which fails itself
-        labels = [p["value"] for p in test.get("properties", []) if p["name"] == "LABELS"]
-        if not labels or len(labels[0]) != 1:
-            wrong.append(f"{test['name']} {labels[0] if labels else []}")
+    tests = {t["name"]: next((p["value"] for p in t.get("properties", []) if p["name"] == "LABELS"), [])
+             for t in json.loads(listed.stdout)["tests"] if not t["name"].endswith("_NOT_BUILT")}
+    check(tests, f"ctest lists no test in {build}")
+    return tests
+
+
+def check_one_label(args):
+    wrong = [f"{name} {tier}" for name, tier in labels(args.build).items() if len(tier) != 1]
     check(not wrong, "tests without exactly one label: " + ", ".join(wrong))
+
+
+def check_test_tables(args):
+    """A table of tests (its first heading 'test' or 'ctest') lists every
+    test named with a prefix its tests have (web_, win_): a new test gets
+    its row."""
+    tiers = labels(args.build)
+    for path in figures.documents(args.project):
+        with open(path, encoding="utf-8") as f:
+            text = f.read()
+        for table in re.finditer(r"^\| c?test \|.*\n(?:\|.*\n?)*", text, re.M):
+            listed = {m.group(1) for m in re.finditer(r"^\| `(\w+)` \|", table.group(0), re.M)}
+            source = f"{os.path.relpath(path, args.project)}:{text.count(chr(10), 0, table.start()) + 1}"
+            unknown = sorted(listed - tiers.keys())
+            check(not unknown, f"{source}: the table of tests names {unknown}, which ctest does not list")
+            prefixes = {name.split("_")[0] + "_" for name in listed}
+            missing = sorted(name for name in tiers if name.startswith(tuple(prefixes)) and name not in listed)
+            check(not missing, f"{source}: the table of {', '.join(sorted(prefixes))}* tests lacks {missing}")
 
 
 def check_marked_figures(args):
@@ -200,7 +221,8 @@ def main():
               ("no document counts tests", check_no_test_counts),
               ("the marked figures are the builds'", check_marked_figures)]
     if args.build:
-        checks.append(("every test carries one label", check_one_label))
+        checks += [("every test carries one label", check_one_label),
+                   ("each table of tests lists every test of its names' prefixes", check_test_tables)]
     if args.miravolt:
         checks.append(("miravolt --help shows data/keys.txt's keys", check_help_keys))
     if args.man:
