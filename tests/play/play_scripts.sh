@@ -22,8 +22,8 @@ cp "$source_dir/scripts/ensure-packages" "$source_dir/scripts/build-step" "$tmp/
 cat >"$tmp/bin/cmake" <<'STUB'
 #!/bin/sh
 mkdir -p build/release/app
-printf '#!/bin/sh\necho "miravolt $*"\n' >build/release/app/miravolt
-chmod +x build/release/app/miravolt
+printf '#!/bin/sh\necho "miravolt $*"\n' >build/release/linux/miravolt
+chmod +x build/release/linux/miravolt
 echo "cmake $*"
 STUB
 printf '#!/bin/sh\necho "python3 $*"\n' >"$tmp/bin/python3"
