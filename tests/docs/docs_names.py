@@ -8,9 +8,12 @@ The rules, for each `code span` of a Markdown document outside its fenced
 blocks, split into words at white space:
 
 - a path is a word with a '/' whose first part (after './') is one of the
-  tree's top-level files or folders (build/ is not one), or is a file or
-  folder beside the document; it must exist. Words with a placeholder
-  (<, >, *, $, {) are no paths.
+  tree's top-level files or folders (build/ is not one), or a file or
+  folder beside the document, or that ends in a source's ending (.cpp .h
+  .py .sh .mjs .js .cmake .md .in); it must exist, beside the document or
+  else from the tree's root. A word whose only '/' ends it (x11/) is a
+  folder named in its context, and no path. Words that start with '/', '~' or
+  build/, or hold a placeholder (<, >, *, $, {), are no paths.
 - an option is a word that starts with '-' and a letter. The span's
   command is its first word past VAR=value words and RUNNERS (python3,
   sh, ...). When that ends in miravolt or miravolt.exe, the option must be
@@ -57,6 +60,9 @@ PLACEHOLDER = re.compile(r"[<>*${}…]")
 OPTION = re.compile(r"^--?[A-Za-z][\w-]*")
 IDENTIFIER = re.compile(r"^[A-Za-z_]\w*(::[A-Za-z_]\w*)*(\(\))?$")
 SYMBOL_SHAPE = re.compile(r"_|::|\(\)|[a-z][A-Z]")
+# The endings of the tree's own kinds of file: a word with a '/' that ends
+# so names a file of the tree, wherever its folder is.
+SOURCE_FILE = re.compile(r"\.(cpp|h|py|sh|mjs|js|cmake|md|in)$")
 WORD = re.compile(r"[A-Za-z_]\w*")
 CHECKED = collections.Counter()  # how many names of each kind were checked
 SKIP_FOLDERS = {".git", "build", "__pycache__", "node_modules"}
@@ -119,16 +125,16 @@ class Tree:
     def path(self, word, beside):
         """The tree's file the word names, None when it names no path of
         the tree, or False when it names one that is missing."""
-        if "/" not in word or PLACEHOLDER.search(word) or word.startswith(("/", "~", "-", "http")):
+        if "/" not in word.rstrip("/") or PLACEHOLDER.search(word) or word.startswith(("/", "~", "-", "http")):
             return None
         clean = re.sub(r"[#:].*$", "", word).rstrip("/.,;")
         clean = clean[2:] if clean.startswith("./") else clean
         if clean.split("/")[0] in SKIP_FOLDERS:
             return None
-        if clean.split("/")[0] in self.top:
-            full = os.path.join(self.project, clean)
-        elif os.path.exists(os.path.join(beside, clean.split("/")[0])):
+        if os.path.exists(os.path.join(beside, clean.split("/")[0])) and beside != self.project:
             full = os.path.join(beside, clean)
+        elif clean.split("/")[0] in self.top or ("/" in clean and SOURCE_FILE.search(clean)):
+            full = os.path.join(self.project, clean)
         else:
             return None
         return full if os.path.exists(full) else False
