@@ -84,17 +84,13 @@ def one(pattern, what):
 
 
 def built_program(build):
-    """The Linux program in a build folder: the one ELF file named miravolt
-    one or two levels down (its host's folder)."""
-    found = []
-    for path in sorted(glob.glob(os.path.join(build, "*", "miravolt")) +
-                       glob.glob(os.path.join(build, "*", "*", "miravolt"))):
-        with open(path, "rb") as f:
-            if f.read(4) == b"\x7fELF":
-                found.append(path)
-    if len(found) != 1:
-        raise Failure(f"expected one built program miravolt in a folder of {build}, found {found or 'none'}")
-    return found[0]
+    """The Linux program in a build folder, where its build.ninja links it
+    (a folder kept between builds may hold an older layout's program too)."""
+    with open(os.path.join(build, "build.ninja"), encoding="utf-8") as f:
+        linked = re.findall(r"^build ((?:\S+/)?miravolt): CXX_EXECUTABLE_LINKER", f.read(), re.M)
+    if len(linked) != 1:
+        raise Failure(f"{build}/build.ninja links {linked or 'no'} program miravolt, not one")
+    return os.path.join(build, linked[0])
 
 
 def dlls(data, what):
