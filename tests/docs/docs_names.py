@@ -12,16 +12,16 @@ blocks, split into words at white space:
   folder beside the document, or that ends in a source's ending (.cpp .h
   .py .sh .mjs .js .cmake .md .in); it must exist, beside the document or
   else from the tree's root. A word whose only '/' ends it (x11/) is a
-  folder named in its context, and no path. Words that start with '/', '~' or
-  build/, or hold a placeholder (<, >, *, $, {), are no paths.
+  folder named in its context, and no path. Words that start with '/',
+  '~' or build/, or hold a placeholder (<, >, *, $, {), are no paths.
 - an option is a word that starts with '-' and a letter. The span's
   command is its first word past VAR=value words and RUNNERS (python3,
   sh, ...). When that ends in miravolt or miravolt.exe, the option must be
   in `miravolt --help`; when it is a path of the tree, in that file's
-  --help when it is a Python script with argparse, or in its text; with no command
-  before it, a --long option must be in `miravolt --help` or in the text of
-  some source. After any other command (cmake, apt, ...) it is not ours and
-  not checked.
+  --help when it is a Python script with argparse, or else in its text;
+  with no command before it, a --long option must be in `miravolt --help`
+  or a whole word of some source. After any other command (cmake, apt,
+  ...) it is not ours and not checked.
 - a symbol is a span that is one identifier (or Name::name), optionally
   with '()', with a '_', a '::', '()' or a lower-case letter followed by an
   upper-case one (runTicks, GameCore, web_page_pads, HOST_HOOKS); each of
