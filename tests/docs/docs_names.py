@@ -4,8 +4,8 @@ read-me (win/readme.txt).
 
     python3 tests/docs/docs_names.py --project . --miravolt PROGRAM [--build DIR]
 
-The rules, for each `code span` of a Markdown document outside its fenced
-blocks, split into words at white space:
+The rules, for each `code span` of a Markdown document and each command
+of its ```sh blocks, split into words at white space:
 
 - a path is a word with a '/' whose first part (after './') is one of the
   tree's top-level files or folders (build/ is not one), or a file or
@@ -73,14 +73,17 @@ def documents(project):
 
 
 def code_spans(text):
-    """(line number, span) for each inline code span outside fenced blocks."""
-    spans, fenced = [], False
+    """(line number, span) for each inline code span, and each line of a
+    fenced block of shell commands (```sh) up to its comment."""
+    spans, fence = [], None
     for number, line in enumerate(text.splitlines(), 1):
         if line.lstrip().startswith("```"):
-            fenced = not fenced
+            fence = None if fence is not None else line.strip()[3:]
             continue
-        if not fenced:
+        if fence is None:
             spans += [(number, m.group(1).strip()) for m in re.finditer(r"`([^`]+)`", line)]
+        elif fence == "sh" and line.split("#")[0].strip():
+            spans.append((number, line.split("  #")[0].strip()))
     return spans
 
 
@@ -168,6 +171,7 @@ def faults_in_span(tree, span, beside):
     words = span.split()
     program = None  # None: no command yet; a set: its options; False: not ours
     for word in words:
+        word = word.strip("[]()|,;")  # a usage line's brackets and bars
         found = tree.path(word, beside)
         CHECKED["paths"] += found is not None
         if found is False:
