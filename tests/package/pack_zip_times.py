@@ -5,14 +5,14 @@ is refused in one line, status 1, and no zip is left.
 
     pack_zip_times.py --source PROJECT_ROOT"""
 
-import argparse
 import os
 import subprocess
 import sys
 import tempfile
 import zipfile
 
-from tests.harness.checks import check, run_checks
+from tests.harness.checks import check
+from tests.package import project_cases
 
 # (what, SOURCE_DATE_EPOCH, every entry's time or None for a refusal, words
 # the refusal's one line holds)
@@ -52,13 +52,5 @@ def packed(pack_zip, what, epoch, want, words):
     return run
 
 
-def main():
-    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("--source", required=True, help="the project's root")
-    args = parser.parse_args()
-    pack_zip = os.path.join(os.path.abspath(args.source), "scripts", "pack_zip.py")
-    return run_checks([(case[0], packed(pack_zip, *case)) for case in CASES])
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(project_cases.main(__doc__, "scripts/pack_zip.py", packed, CASES))

@@ -9,14 +9,14 @@ folder that is not empty, which names the folder the caller meant.
 
     release_refusals.py --source PROJECT_ROOT"""
 
-import argparse
 import os
 import signal
 import subprocess
 import sys
 import tempfile
 
-from tests.harness.checks import check, run_checks
+from tests.harness.checks import check
+from tests.package import project_cases
 
 # Every case runs in a new folder holding `full/` (not empty) and the link
 # `link` to `shared`. (what, arguments, SOURCE_DATE_EPOCH or None, TMPDIR
@@ -83,13 +83,5 @@ def refused(release, what, arguments, epoch, tmpdir, words):
     return run
 
 
-def main():
-    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("--source", required=True, help="the project's root")
-    args = parser.parse_args()
-    release = os.path.join(os.path.abspath(args.source), "scripts", "release")
-    return run_checks([(case[0], refused(release, *case)) for case in CASES])
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(project_cases.main(__doc__, "scripts/release", refused, CASES))
