@@ -9,7 +9,7 @@
 //   (uncovered, shown, resized, its textures lost); ending on SDL_QUIT
 //   (window closed, SIGINT, SIGTERM), and when the display watch tells that
 //   the display or the window is gone. F11 and Alt+Enter toggle fullscreen,
-//   Escape leaves it (platform/window_keys.h); game pads (app/sdl_pads.h)
+//   Escape leaves it (platform/window_keys.h); game pads (sdl_pads.h)
 //   give the game their keys in the order they happened, read at every tick
 //   and event, and ten times a second on the waiting screens while one is
 //   plugged in.

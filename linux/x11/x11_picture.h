@@ -1,0 +1,74 @@
+// X11Picture: the X11 host's picture in its window.
+//
+// Implements: the changed rectangles of a tick zoomed into an image and put
+//   without waiting for the server, so a tick costs one wake-up; the image in
+//   memory shared with the server by file descriptor (MIT-SHM 1.2: a memfd
+//   passed over the connection, so two programs in different IPC namespaces
+//   can never name each other's memory), and plain XPutImage where the
+//   server offers no such sharing (an older server, a remote display). A
+//   second image takes a present that comes while the server may still read
+//   the first; only when both may be read does it wait for the server, so an
+//   image is never drawn in while the server reads it. The images hold only
+//   the part of the picture the window shows, at a zoom the caller bounds
+//   (its screen's), so a window forced far larger costs no more memory; the
+//   black around the picture is the window's background, cleared by the
+//   server.
+// Does not: open the window, read events or choose when to present.
+#pragma once
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XShm.h>
+
+#include <array>
+#include <cstddef>
+
+#include "platform/canvas.h"
+#include "platform/changed_rects.h"
+#include "platform/letterbox.h"
+
+class X11Picture {
+public:
+    // Called by the host once its window exists, with its visual, whose
+    // pixels are 32-bit 0x00RRGGBB.
+    X11Picture(Display* display, Window window, Visual* visual, int depth);
+    ~X11Picture();
+    X11Picture(const X11Picture&) = delete;
+    X11Picture& operator=(const X11Picture&) = delete;
+
+    // Called by the host with the window's size now and the largest zoom its
+    // screen holds: the `changed` rectangles of `frame`, or all of it (and
+    // the black around it) when `whole` or when the picture's place changed.
+    void put(const Frame& frame, const ChangedRects& changed, bool whole, int windowWidth, int windowHeight,
+             int mostZoom);
+
+    // For tests and benches: whether the images are in shared memory.
+    bool shared() const { return shared_; }
+
+    struct Image {
+        XImage* image = nullptr;
+        XShmSegmentInfo segment{};
+        std::size_t bytes = 0;          // of the shared mapping
+        unsigned long lastPut = 0;      // the request that put from it last; 0: none
+    };
+
+private:
+    void place(const Letterbox& box, int windowWidth, int windowHeight);
+    Image& freeImage();
+    bool makeShared(Image& image);
+    void makePlain(Image& image);
+    void release(Image& image);
+    void send(Image& image, const ScreenRect& r);
+
+    Display* display_;
+    Window window_;
+    Visual* visual_;
+    int depth_;
+    GC gc_ = nullptr;
+    bool shared_ = false;
+    std::array<Image, 2> images_{};
+    int next_ = 0;  // the image drawn in next, when both are free
+    Letterbox placed_{};
+    ScreenRect shown_{};  // the window's pixels the images hold
+    int width_ = -1;      // the window's size when the picture was placed
+    int height_ = -1;
+};
