@@ -21,7 +21,7 @@ case $rounds$jobs in *[!0-9]*) echo "rounds and jobs are whole numbers" >&2; exi
 
 for tool in cmake ninja make; do
     command -v "$tool" >/dev/null 2>&1 ||
-        { echo "build_time.sh: no $tool; install with: sh scripts/ensure-packages cmake ninja-build make" >&2; exit 1; }
+        { echo "build_time.sh: no $tool; install with: sh scripts/ensure-packages build bench" >&2; exit 1; }
 done
 
 top=build/build-time
