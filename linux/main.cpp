@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "linux/sdl_wayland/window_host.h"
+#include "linux/sdl_wayland/sdl_route.h"
 #include "linux/x11/x11_host.h"
 #include "platform/command_line.h"
 #include "platform/utf8.h"
@@ -68,7 +68,8 @@ int main(int argc, char** argv) {
     const std::optional<Host> host = chosenHost();
     if (!host) return kMisuseStatus;
     try {
-        return *host == Host::X11 ? runX11Window(line) : runMiravolt(line.fullscreen);
+        if (*host == Host::Wayland) runSdlWaylandRoute(argv);
+        return runX11Window(line);
     } catch (const std::exception& e) {
         std::cerr << "miravolt: " << e.what() << '\n';
         return 1;
