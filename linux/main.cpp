@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "linux/display_choice.h"
 #include "linux/sdl_wayland/sdl_route.h"
 #include "linux/x11/x11_host.h"
 #include "platform/command_line.h"
@@ -35,24 +36,13 @@ constexpr std::string_view kEnvironment =
     "  SDL_VIDEODRIVER, SDL_RENDER_DRIVER  on Wayland, SDL's video driver and\n"
     "                     renderer, taken as they are\n";
 
-enum class Host { X11, Wayland };
-
-bool isSet(const char* name) {
-    const char* value = std::getenv(name);
-    return value && *value;
-}
-
 // The display the player's session names, or the one MIRAVOLT_DISPLAY
 // forces; nothing (and the line is printed) when it names neither.
-std::optional<Host> chosenHost() {
-    if (const char* forced = std::getenv("MIRAVOLT_DISPLAY"); forced && *forced) {
-        const std::string_view name(forced);
-        if (name == "x11") return Host::X11;
-        if (name == "wayland") return Host::Wayland;
-        std::cerr << "miravolt: MIRAVOLT_DISPLAY is \"" << printable(name) << "\": it takes x11 or wayland\n";
-        return std::nullopt;
-    }
-    return isSet("DISPLAY") && !isSet("WAYLAND_DISPLAY") ? Host::X11 : Host::Wayland;
+std::optional<DisplayHost> chosenHost() {
+    const char* forced = std::getenv("MIRAVOLT_DISPLAY");
+    const auto host = chooseDisplay(forced, std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"));
+    if (!host) std::cerr << "miravolt: MIRAVOLT_DISPLAY is \"" << printable(forced) << "\": it takes x11 or wayland\n";
+    return host;
 }
 
 }  // namespace
@@ -65,10 +55,10 @@ int main(int argc, char** argv) {
     case Request::Misuse: std::cerr << misuseLine(line.offending); return kMisuseStatus;
     case Request::Play: break;
     }
-    const std::optional<Host> host = chosenHost();
+    const std::optional<DisplayHost> host = chosenHost();
     if (!host) return kMisuseStatus;
     try {
-        if (*host == Host::Wayland) runSdlWaylandRoute(argv);
+        if (*host == DisplayHost::Wayland) runSdlWaylandRoute(argv);
         return runX11Window(line);
     } catch (const std::exception& e) {
         std::cerr << "miravolt: " << e.what() << '\n';

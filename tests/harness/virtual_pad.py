@@ -4,6 +4,7 @@ the tests and benches of the Linux window, on machines with none to plug
 
 import errno
 import os
+import select
 import time
 
 from tests.harness.checks import check
@@ -27,6 +28,15 @@ class Pad:
 
     def send(self, *lines):
         os.write(self.fd, "".join(line + "\n" for line in lines).encode())
+
+    def send_bytes(self, data):
+        """Any bytes, however many: waits while the FIFO is full."""
+        view = memoryview(data)
+        while view:
+            try:
+                view = view[os.write(self.fd, view):]
+            except BlockingIOError:
+                select.select([], [self.fd], [], 1.0)
 
     def close(self):
         os.close(self.fd)
