@@ -2,9 +2,11 @@
 the tests and benches of the Linux window, on machines with none to plug
 (linux/virtual_pad.h has the lines it takes)."""
 
+import contextlib
 import errno
 import os
 import select
+import tempfile
 import time
 
 from tests.harness.checks import check
@@ -40,3 +42,20 @@ class Pad:
 
     def close(self):
         os.close(self.fd)
+
+
+@contextlib.contextmanager
+def pad_session(args):
+    """The game in its own X server with the test pad's FIFO open: yields
+    the session and the pad."""
+    from tests.harness import x_session
+    with tempfile.TemporaryDirectory(prefix="miravolt-pad") as folder:
+        fifo = os.path.join(folder, "pad")
+        os.mkfifo(fifo)
+        os.environ["MIRAVOLT_VIRTUAL_PAD"] = fifo
+        with x_session.Session(args) as s:
+            pad = Pad(fifo)
+            try:
+                yield s, pad
+            finally:
+                pad.close()

@@ -4,16 +4,13 @@ goes on; a bad line's message shows control and non-UTF-8 bytes as "?"; and
 a flood of lines loses none, so a Start after 40 000 presses and releases
 still starts a game."""
 
-import os
 import sys
-import tempfile
 import time
 
-from tests.harness import x_session
 from tests.harness.checks import check, run_checks
 from tests.harness.game_process import arguments, own_stderr
 from tests.harness.game_view import StatusLines
-from tests.harness.virtual_pad import Pad
+from tests.harness.virtual_pad import pad_session
 
 PREFIX = "miravolt: virtual pad: "
 
@@ -65,20 +62,12 @@ def check_close(s):
 def main():
     args = arguments(__doc__)
     status = StatusLines(args)
-    with tempfile.TemporaryDirectory(prefix="miravolt-pad") as folder:
-        fifo = os.path.join(folder, "pad")
-        os.mkfifo(fifo)
-        os.environ["MIRAVOLT_VIRTUAL_PAD"] = fifo
-        with x_session.Session(args) as s:
-            pad = Pad(fifo)
-            try:
-                return run_checks([
-                    ("control and non-UTF-8 bytes as ?", lambda: check_raw_bytes(s, pad)),
-                    ("a line past the bound", lambda: check_long_line(s, pad)),
-                    ("no line lost in a flood", lambda: check_flood(s, status, pad)),
-                    ("closing ends it", lambda: check_close(s))])
-            finally:
-                pad.close()
+    with pad_session(args) as (s, pad):
+        return run_checks([
+            ("control and non-UTF-8 bytes as ?", lambda: check_raw_bytes(s, pad)),
+            ("a line past the bound", lambda: check_long_line(s, pad)),
+            ("no line lost in a flood", lambda: check_flood(s, status, pad)),
+            ("closing ends it", lambda: check_close(s))])
 
 
 if __name__ == "__main__":
