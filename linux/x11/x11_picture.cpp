@@ -49,7 +49,7 @@ X11Picture::X11Picture(Display* display, Window window, Visual* visual, int dept
 }
 
 X11Picture::~X11Picture() {
-    for (Image& image : images_) release(image);
+    release(image_);
     XFreeGC(display_, gc_);
 }
 
@@ -111,29 +111,13 @@ void X11Picture::release(Image& image) {
     image = {};
 }
 
-// An image the server no longer reads. A put is known read once the server
-// has answered anything after it; puts a tick apart find the other image
-// free, and only two presents in a moment wait for the server.
-X11Picture::Image& X11Picture::freeImage() {
-    const auto free = [this](const Image& image) {
-        return image.lastPut == 0 || XLastKnownRequestProcessed(display_) >= image.lastPut;
-    };
-    for (int tries = 0; tries < 2; ++tries) {
-        for (int i = 0; i < 2; ++i) {
-            Image& image = images_[static_cast<std::size_t>((next_ + i) % 2)];
-            if (!free(image)) continue;
-            next_ = (next_ + i + 1) % 2;
-            if (!image.image && (!shared_ || !makeShared(image))) {
-                shared_ = false;
-                makePlain(image);
-            }
-            return image;
-        }
-        XSync(display_, False);
+// The image, made at the picture's place's size when it has none.
+X11Picture::Image& X11Picture::image() {
+    if (!image_.image && (!shared_ || !makeShared(image_))) {
+        shared_ = false;
+        makePlain(image_);
     }
-    // The server answered the round trip: it has read every put before it.
-    for (Image& image : images_) image.lastPut = 0;
-    return freeImage();
+    return image_;
 }
 
 void X11Picture::send(Image& image, const ScreenRect& r) {
@@ -142,7 +126,6 @@ void X11Picture::send(Image& image, const ScreenRect& r) {
     const auto w = static_cast<unsigned>(r.width);
     const auto h = static_cast<unsigned>(r.height);
     if (image.segment.shmaddr) {
-        image.lastPut = NextRequest(display_);
         XShmPutImage(display_, window_, gc_, image.image, r.x, r.y, toX, toY, w, h, False);
     } else {
         // Xlib copies the pixels into its request before this returns.
@@ -150,13 +133,11 @@ void X11Picture::send(Image& image, const ScreenRect& r) {
     }
 }
 
-// A new place for the picture: the images at its new size, and the black
+// A new place for the picture: the image at its new size, and the black
 // around it cleared by the server.
 void X11Picture::place(const Letterbox& box, int windowWidth, int windowHeight) {
     const ScreenRect shown = onScreen(box, kWholePicture, windowWidth, windowHeight);
-    if (shown.width != shown_.width || shown.height != shown_.height) {
-        for (Image& image : images_) release(image);
-    }
+    if (shown.width != shown_.width || shown.height != shown_.height) release(image_);
     placed_ = box;
     shown_ = shown;
     width_ = windowWidth;
@@ -182,7 +163,7 @@ void X11Picture::put(const Frame& frame, const ChangedRects& changed, bool whole
         whole = true;
     }
     if (shown_.empty()) return;
-    Image& image = freeImage();
+    Image& image = this->image();
     // The picture's place in the image, which starts at the window's pixel shown_.
     const Letterbox inImage{box.zoom, box.left - shown_.x, box.top - shown_.y, box.width, box.height};
     const PixelTarget target{reinterpret_cast<Pixel*>(image.image->data), image.image->bytes_per_line / 4,

@@ -5,21 +5,21 @@
 //   memory shared with the server by file descriptor (MIT-SHM 1.2: a memfd
 //   passed over the connection, so two programs in different IPC namespaces
 //   can never name each other's memory), and plain XPutImage where the
-//   server offers no such sharing (an older server, a remote display). A
-//   second image takes a present that comes while the server may still read
-//   the first; only when both may be read does it wait for the server, so an
-//   image is never drawn in while the server reads it. The images hold only
-//   the part of the picture the window shows, at a zoom the caller bounds
-//   (its screen's), so a window forced far larger costs no more memory; the
-//   black around the picture is the window's background, cleared by the
-//   server.
+//   server offers no such sharing (an older server, a remote display). One
+//   image, never waited on: each put sends pixels of the newest picture, so
+//   a server that reads a put late finds the same or newer pixels there,
+//   and the last put leaves the window exactly as the picture is (a server
+//   a whole tick behind may mix two pictures for a moment, never longer).
+//   The image holds only the part of the picture the window shows, at a
+//   zoom the caller bounds (its screen's), so a window forced far larger
+//   costs no more memory; the black around the picture is the window's
+//   background, cleared by the server.
 // Does not: open the window, read events or choose when to present.
 #pragma once
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XShm.h>
 
-#include <array>
 #include <cstddef>
 
 #include "platform/canvas.h"
@@ -41,19 +41,18 @@ public:
     void put(const Frame& frame, const ChangedRects& changed, bool whole, int windowWidth, int windowHeight,
              int mostZoom);
 
-    // For tests and benches: whether the images are in shared memory.
+    // For tests and benches: whether the image is in shared memory.
     bool shared() const { return shared_; }
 
     struct Image {
         XImage* image = nullptr;
         XShmSegmentInfo segment{};
-        std::size_t bytes = 0;          // of the shared mapping
-        unsigned long lastPut = 0;      // the request that put from it last; 0: none
+        std::size_t bytes = 0;  // of the shared mapping
     };
 
 private:
     void place(const Letterbox& box, int windowWidth, int windowHeight);
-    Image& freeImage();
+    Image& image();
     bool makeShared(Image& image);
     void makePlain(Image& image);
     void release(Image& image);
@@ -65,10 +64,9 @@ private:
     int depth_;
     GC gc_ = nullptr;
     bool shared_ = false;
-    std::array<Image, 2> images_{};
-    int next_ = 0;  // the image drawn in next, when both are free
+    Image image_{};
     Letterbox placed_{};
-    ScreenRect shown_{};  // the window's pixels the images hold
+    ScreenRect shown_{};  // the window's pixels the image holds
     int width_ = -1;      // the window's size when the picture was placed
     int height_ = -1;
 };
