@@ -19,8 +19,11 @@ constexpr const char* kRouteProgram = "miravolt-sdl-wayland";
 void runSdlWaylandRoute(char** argv) {
     std::error_code failed;
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", failed);
-    std::filesystem::path beside = self.parent_path() / kRouteProgram;
-    if (failed || access(beside.c_str(), X_OK) != 0) beside = std::filesystem::path(MIRAVOLT_ROUTE_DIR) / kRouteProgram;
-    execv(beside.c_str(), argv);
-    throw std::runtime_error("cannot start the Wayland window " + beside.string() + ": " + std::strerror(errno));
+    // Beside miravolt in a build folder; installed, in libexec/miravolt
+    // beside miravolt's own folder (games/ or bin/).
+    std::filesystem::path route = self.parent_path() / kRouteProgram;
+    if (failed || access(route.c_str(), X_OK) != 0)
+        route = self.parent_path().parent_path() / MIRAVOLT_ROUTE_DIR / kRouteProgram;
+    execv(route.c_str(), argv);
+    throw std::runtime_error("cannot start the Wayland window " + route.string() + ": " + std::strerror(errno));
 }

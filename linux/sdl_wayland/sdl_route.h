@@ -2,7 +2,7 @@
 // program's place, with the same command line and process.
 //
 // Implements: the route's program found beside miravolt (a build folder)
-//   or in its installed folder, and exec'd with miravolt's own arguments.
+//   or in libexec/miravolt beside miravolt's installed folder, and exec'd with miravolt's own arguments.
 // Does not: return on success.
 #pragma once
 
