@@ -85,6 +85,8 @@ bool GamePads::start() {
     sdl_->SetHint(SDL_HINT_AUTO_UPDATE_JOYSTICKS, "0");
     // South is Down on every pad, whatever letter is printed on it.
     sdl_->SetHint(SDL_HINT_GAMECONTROLLER_USE_BUTTON_LABELS, "0");
+    // The host reads the closing signals itself (linux/stop_signals.h).
+    sdl_->SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     started_ = sdl_->InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
     return started_;
 }
