@@ -37,6 +37,7 @@ Window watched = 0;
 std::string lost;       // why the display is lost; empty while it is not
 bool trapping = false;  // refusals expected now (a window that may be gone) are only noted
 bool trapped = false;
+bool closing = false;  // the window is going: its last requests may meet it gone
 
 constexpr const char* kDestroyed = "another program destroyed the window";
 
@@ -45,7 +46,7 @@ int onRefused(Display* display, XErrorEvent* error) {
         trapped = true;
         return 0;
     }
-    if (!lost.empty()) return 0;
+    if (closing || !lost.empty()) return 0;
     if (error->resourceid == watched && (error->error_code == BadWindow || error->error_code == BadDrawable)) {
         lost = kDestroyed;
         return 0;
@@ -119,6 +120,8 @@ Display* connect() {
 }  // namespace
 
 X11Window::X11Window(bool fullscreen) {
+    lost.clear();
+    closing = false;
     XSetErrorHandler(onRefused);
     XSetIOErrorHandler(onBroken);
     display_ = connect();
@@ -171,7 +174,7 @@ X11Window::X11Window(bool fullscreen) {
 
 X11Window::~X11Window() {
     // The last requests may meet a window already gone: that ends nothing now.
-    lost = "closing";
+    closing = true;
     picture_.reset();
     XCloseDisplay(display_);
 }
@@ -261,7 +264,7 @@ WindowEvent X11Window::handle(XEvent& event) {
             return WindowEvent::Close;
         return WindowEvent::Nothing;
     case DestroyNotify:
-        if (event.xdestroywindow.window == window_ && lost.empty()) lost = kDestroyed;
+        if (event.xdestroywindow.window == window_ && lost.empty() && !closing) lost = kDestroyed;
         return WindowEvent::Nothing;
     default: break;
     }

@@ -42,6 +42,7 @@ public:
     X11Window& operator=(const X11Window&) = delete;
 
     Display* display() const { return display_; }
+    Window window() const { return window_; }
     int socket() const { return ConnectionNumber(display_); }
     X11Picture& picture() { return *picture_; }
 
