@@ -8,6 +8,7 @@
 #include <unistd.h>
 #include <xcb/shm.h>
 
+#include <bit>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -98,6 +99,9 @@ void X11Picture::makePlain(Image& image) {
         std::free(pixels);
         outOfMemory();
     }
+    // The canvas's words as this machine holds them: Xlib swaps them for a
+    // server of the other byte order. (Shared memory is only ever local.)
+    image.image->byte_order = std::endian::native == std::endian::little ? LSBFirst : MSBFirst;
 }
 
 void X11Picture::release(Image& image) {
