@@ -5,13 +5,13 @@ beside its figures: the date, the load average before and after, the
 commit (with "+ changes" when the work tree differs from it) and each
 command.
 
-  python3 bench/headline.py [--build DIR] [--compare PROGRAM]
+  python3 bench/headline.py [--build DIR]
 
-The rows: start to window shown and resident memory of the open window
-(bench/memory_startup.py), and the CPU of a running game
-(bench/cpu_wakeups.py --without-opengl). --compare names an earlier build's
-miravolt to measure beside it in the CPU run. The size row is no timed
-figure: scripts/write-figures writes it from a build."""
+The rows: start to window shown, resident memory of the open window and
+the CPU of a running game, each beside the least X11 client in one run
+(bench/x11_floor.py), then the running game fullscreen
+(bench/x11_floor.py --fullscreen). The size row is no timed figure:
+scripts/write-figures writes it from a build."""
 
 import argparse
 import datetime
@@ -37,11 +37,9 @@ def commit():
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--build", default="build/bench", help="a Release build made with -DMIRAVOLT_BENCHES=ON")
-    parser.add_argument("--compare", metavar="PROGRAM", help="an earlier build's miravolt, for the CPU row")
     args = parser.parse_args()
-    runs = [["bench/memory_startup.py", "--build", args.build],
-            ["bench/cpu_wakeups.py", "--build", args.build, "--without-opengl", "--rounds", "5", "--seconds", "8"]
-            + (["--compare", args.compare] if args.compare else [])]
+    rows = ["bench/x11_floor.py", "--build", args.build, "--rounds", "5", "--seconds", "10"]
+    runs = [rows, rows + ["--fullscreen"]]
     started, load_before = datetime.datetime.now(datetime.timezone.utc), load()
     for run in runs:
         print(f"$ python3 {' '.join(run)}", flush=True)
