@@ -9,8 +9,8 @@ as the X server reports it. Neither program prints anything, and both show
 their window only after presenting the first picture into it, so the mapping
 stands in for the first presented frame. Memory is VmRSS and VmHWM from
 /proc/PID/status, 2 s after the window appeared. The programs:
-  miravolt      as it presents by default (its window's surface, no OpenGL)
-  miravolt sw   on SDL's software renderer (SDL_RENDER_DRIVER=software)
+  miravolt      presenting through the X server's shared memory (no
+                renderer, no OpenGL)
   bare gl       miravolt-bench-bare --idle through OpenGL
   bare sw       the same bare window on SDL's software renderer, no OpenGL
 Each round starts each program once, in turns, after one start of each
@@ -72,7 +72,6 @@ def main():
     build_folders.tools({"Xvfb": "xvfb", "import": "imagemagick"})
 
     programs = {"miravolt": ([game], "Miravolt", "default"),
-                "miravolt sw": ([game], "Miravolt", "software"),
                 "bare gl": ([bare, "--idle"], "miravolt-bench-bare", "opengl"),
                 "bare sw": ([bare, "--idle"], "miravolt-bench-bare", "software")}
     results = {name: [] for name in programs}
