@@ -27,8 +27,8 @@ cp "$source_dir/scripts/ensure-packages" "$source_dir/scripts/build-step" "$sour
 cat >"$tmp/bin/cmake" <<'STUB'
 #!/bin/sh
 mkdir -p build/release/app
-printf '#!/bin/sh\necho "miravolt $*"\n' >build/release/app/miravolt
-chmod +x build/release/app/miravolt
+printf '#!/bin/sh\necho "miravolt $*"\n' >build/release/linux/miravolt
+chmod +x build/release/linux/miravolt
 echo "cmake $*"
 STUB
 printf '#!/bin/sh\n[ "$1" != -c ] || exec %s "$@"\necho "python3 $*"\n' "$(command -v python3)" >"$tmp/bin/python3"
