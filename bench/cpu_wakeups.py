@@ -2,7 +2,7 @@
 """CPU time and wake-ups of the game's window, beside a bare window as the
 floor, all on one private Xvfb screen in one run.
 
-  python3 bench/cpu_wakeups.py [--build DIR] [--seconds S] [--rounds R]
+  python3 -m bench.cpu_wakeups [--build DIR] [--seconds S] [--rounds R]
                              [--screen WxH] [--without-opengl]
                              [--compare PROGRAM]
 
@@ -30,7 +30,8 @@ import sys
 import time
 
 sys.dont_write_bytecode = True  # leave no cache in the source tree
-import project_root  # noqa: E402,F401  the project's packages on the module path
+if __package__ != "bench":  # the project's packages come from the root, as under ctest
+    sys.exit("cpu_wakeups.py: run it from the project's root as: python3 -m bench.cpu_wakeups ...")
 from tests.harness import build_folders, proc_readings as proc  # noqa: E402
 from tests.harness.game_view import zoom_rule  # noqa: E402
 from tests.harness.launch import add_window_options, run_bench, start, stop  # noqa: E402

@@ -1,12 +1,11 @@
-// How steadily the window host keeps Timer1's 60 ms beat, beside the two
-// usual ways of timing a game: sleeping 60 ms after each tick, and SDL's
-// repeating timer; and beside the floor, a bare sleep to each absolute
-// deadline with no window and no game at all, which shows what the
-// machine's own scheduling allows. The four loops run one after the other
-// in one run, so they share the machine's noise. The first is the host's
-// own loop (runMiravoltIn), played through key events in SDL's queue; the
-// two others with a game run the same core in the same window and present
-// its answers as the host does.
+// How steadily the window host keeps Timer1's 60 ms beat, beside the
+// floor, a bare sleep to each absolute deadline with no window and no game
+// at all, which shows what the machine's own scheduling allows. The two
+// loops run one after the other in one run, so they share the machine's
+// noise. The host's own loop (runMiravoltIn) is played through key events
+// in SDL's queue. (Sleeping 60 ms after each tick and SDL's repeating
+// timer, measured beside them until they had shown how far they drift,
+// are in docs/figures.md's history.)
 //
 //   miravolt-bench-ticks [--ticks N]     (needs a display; Xvfb is fine)
 //
@@ -24,12 +23,10 @@
 #include <exception>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 #include "linux/sdl_wayland/game_window.h"
 #include "linux/sdl_wayland/window_host.h"
-#include "bench/busy_game.h"
 #include "bench/percentile.h"
 
 namespace {
@@ -37,29 +34,6 @@ namespace {
 using Ms = std::chrono::duration<double, std::milli>;
 
 constexpr long kTicksInAGame = 1017;  // 61 s of game clock at 0.06 s a tick
-
-// A game being played in the window: restarted when its time is over, a ball
-// fired every few ticks, the picture presented only where it changed.
-class PlayedGame {
-public:
-    explicit PlayedGame(GameWindow& window) : window_(window) {}
-
-    void tick(TickClock::time_point now) {
-        game_.clock = now;
-        present(game_.restartIfOver());
-        present(game_.play(ticks_++));
-        present(game_.core.tick(now));
-    }
-
-private:
-    void present(const CoreAnswer& answer) {
-        if (!answer.changed.empty()) window_.present(game_.core.picture(), answer.changed);
-    }
-
-    GameWindow& window_;
-    BusyGame game_;
-    long ticks_ = 0;
-};
 
 // When each tick of one loop started, and how long its work took.
 struct Record {
@@ -71,11 +45,6 @@ struct Record {
     explicit Record(long ticks) {
         ran.reserve(ticks);
         busyMs.reserve(ticks);
-    }
-    void tick(PlayedGame& game, TickClock::time_point at) {
-        ran.push_back(at);
-        game.tick(at);
-        busyMs.push_back(Ms(TickClock::now() - at).count());
     }
     void wokeAt(TickClock::time_point at) {
         ran.push_back(at);
@@ -116,7 +85,7 @@ void pushKey(Uint32 type, SDL_Keycode key) {
     SDL_PushEvent(&e);
 }
 
-// (a) The host's own loop, played as PlayedGame plays: its keys go through
+// The host's own loop, played as a busy player plays: its keys go through
 // SDL's queue, so the host's event handling is timed too.
 Record ours(GameWindow& window, long ticks) {
     Record r(ticks);
@@ -138,7 +107,7 @@ Record ours(GameWindow& window, long ticks) {
     return r;
 }
 
-// (d) The floor: the thread sleeps to each deadline on the same grid
+// The floor: the thread sleeps to each deadline on the same grid
 // (clock_nanosleep on absolute CLOCK_MONOTONIC times, the clock TickClock
 // reads) and does nothing else. Whatever lateness this shows, no loop can
 // beat on this machine.
@@ -155,59 +124,6 @@ Record bareSleep(long ticks) {
         r.wokeAt(TickClock::now());
     }
     r.end = TickClock::now();
-    return r;
-}
-
-// Events still reach the window in the loops that do not wait in SDL's
-// queue; returns false once the window is closed.
-bool drainEvents() {
-    SDL_Event e;
-    while (SDL_PollEvent(&e))
-        if (e.type == SDL_QUIT) return false;
-    return true;
-}
-
-// (b) Sleeping one period after each tick (the first sleep comes before the
-// first tick, so all three loops share one grid).
-Record naiveSleep(GameWindow& window, long ticks) {
-    PlayedGame game(window);
-    Record r(ticks);
-    r.start = TickClock::now();
-    for (long n = 0; n < ticks; ++n) {
-        std::this_thread::sleep_for(kTickPeriod);
-        if (!drainEvents()) break;
-        r.tick(game, TickClock::now());
-    }
-    r.end = TickClock::now();
-    return r;
-}
-
-Uint32 pushTickEvent(Uint32 interval, void* type) {
-    SDL_Event e{};
-    e.type = *static_cast<Uint32*>(type);
-    SDL_PushEvent(&e);
-    return interval;
-}
-
-// (c) SDL's repeating timer, which pushes an event every period from its own
-// thread. Only this loop starts SDL's timer subsystem.
-Record sdlTimer(GameWindow& window, long ticks) {
-    if (SDL_InitSubSystem(SDL_INIT_TIMER) != 0) throw std::runtime_error(SDL_GetError());
-    Uint32 type = SDL_RegisterEvents(1);
-    if (type == static_cast<Uint32>(-1)) throw std::runtime_error("no user event left");
-    PlayedGame game(window);
-    Record r(ticks);
-    r.start = TickClock::now();
-    const SDL_TimerID timer = SDL_AddTimer(static_cast<Uint32>(kTickPeriod.count()), pushTickEvent, &type);
-    if (!timer) throw std::runtime_error(SDL_GetError());
-    SDL_Event e;
-    while (static_cast<long>(r.ran.size()) < ticks && SDL_WaitEvent(&e) == 1) {
-        if (e.type == SDL_QUIT) break;
-        if (e.type == type) r.tick(game, TickClock::now());
-    }
-    r.end = TickClock::now();
-    SDL_RemoveTimer(timer);
-    SDL_QuitSubSystem(SDL_INIT_TIMER);
     return r;
 }
 
@@ -242,8 +158,6 @@ int main(int argc, char** argv) {
         const Record host = ours(window, ticks);
         const double oursP99 = report("ours (host loop)", host, ticks);
         const double floorP99 = report("floor: bare sleep", bareSleep(ticks), ticks);
-        report("sleep 60 ms after tick", naiveSleep(window, ticks), ticks);
-        report("SDL_AddTimer 60 ms", sdlTimer(window, ticks), ticks);
         const double offBy = Ms(host.end - host.start - ticks * kTickPeriod).count();
         const double ratio = floorP99 > 0 ? oursP99 / floorP99 : 0.0;
         std::printf("\nours: total %+.2f ms from ideal (target within 5 ms: %s); "

@@ -21,9 +21,9 @@
 
 #include "platform/key_codes.h"
 
-// Hosts whose pads must be read (SDL's with its automatic updates off,
-// XInput, the page's Gamepad API) read them at every tick and, while a pad
-// is plugged in, this often on the waiting screens: ten times a second at
+// Hosts that read their pads when they choose (the Linux window, XInput,
+// the page's Gamepad API) read them at every tick and, while a pad is
+// plugged in, this often on the waiting screens: ten times a second at
 // most, and never without a pad. The page has it from web/web_host.cpp.
 inline constexpr std::chrono::milliseconds kPadReadPeriod{100};
 
