@@ -1,18 +1,17 @@
-// How steadily the window host keeps Timer1's 60 ms beat, beside the
-// floor, a bare sleep to each absolute deadline with no window and no game
-// at all, which shows what the machine's own scheduling allows. The two
-// loops run one after the other in one run, so they share the machine's
-// noise. The host's own loop (runMiravoltIn) is played through key events
-// in SDL's queue. (Sleeping 60 ms after each tick and SDL's repeating
-// timer, measured beside them until they had shown how far they drift,
-// are in docs/figures.md's history.)
+// How steadily the X11 host keeps Timer1's 60 ms beat, beside the floor, a
+// bare sleep to each absolute deadline with no window and no game at all,
+// which shows what the machine's own scheduling allows. The two loops run
+// one after the other in one run, so they share the machine's noise. The
+// host's own loop (runX11Window) is played through key events sent to its
+// window. (Sleeping 60 ms after each tick and SDL's repeating timer,
+// measured beside them until they had shown how far they drift, are in
+// docs/figures.md's history.)
 //
-//   miravolt-bench-ticks [--ticks N]     (needs a display; Xvfb is fine)
+//   miravolt-bench-ticks [--ticks N]     (needs an X display; Xvfb is fine)
 //
 // N defaults to one whole game, 1017 ticks (61.02 s a loop). Lateness is a
 // tick's start against its place on the ideal grid, start + n * 60 ms, so a
 // loop that drifts shows it growing tick after tick.
-#include <SDL2/SDL.h>
 #include <time.h>
 
 #include <algorithm>
@@ -25,9 +24,12 @@
 #include <string_view>
 #include <vector>
 
-#include "linux/sdl_wayland/game_window.h"
-#include "linux/sdl_wayland/window_host.h"
 #include "bench/percentile.h"
+#include "linux/x11/x11_host.h"
+#include "linux/x11/x11_picture.h"
+#include "linux/x11/x11_window.h"
+
+#include <X11/keysym.h>
 
 namespace {
 
@@ -76,33 +78,42 @@ double report(const char* name, const Record& r, long ticks) {
     return nearestRank(late, 99);
 }
 
-// A key as SDL's queue hands it to the window host.
-void pushKey(Uint32 type, SDL_Keycode key) {
-    SDL_Event e{};
-    e.type = type;
-    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-    e.key.keysym.sym = key;
-    SDL_PushEvent(&e);
+// A key sent to the host's window, as the X server hands it a real one.
+void sendKey(X11Window& window, int type, KeySym key) {
+    Display* display = window.display();
+    XEvent e{};
+    e.xkey.type = type;
+    e.xkey.display = display;
+    e.xkey.window = window.window();
+    e.xkey.root = DefaultRootWindow(display);
+    e.xkey.keycode = XKeysymToKeycode(display, key);
+    e.xkey.same_screen = True;
+    XSendEvent(display, window.window(), False, type == KeyPress ? KeyPressMask : KeyReleaseMask, &e);
 }
 
 // The host's own loop, played as a busy player plays: its keys go through
-// SDL's queue, so the host's event handling is timed too.
-Record ours(GameWindow& window, long ticks) {
+// the X server, so the host's event handling is timed too.
+Record ours(long ticks) {
     Record r(ticks);
     long played = 0;
-    runMiravoltIn(window, {.shown = [&](GameWindow&) { pushKey(SDL_KEYUP, SDLK_UP); },
-                           .afterTick =
-                               [&](const GameCore& core, const TickTiming& t) {
-                                   // The grid starts when the host handles the Up release.
-                                   if (r.ran.empty()) r.start = t.due - kTickPeriod;
-                                   r.ran.push_back(t.ran);
-                                   r.busyMs.push_back(Ms(TickClock::now() - t.ran).count());
-                                   const long tick = ++played;
-                                   if (!core.due()) pushKey(SDL_KEYUP, SDLK_UP);  // TIME OVER: again
-                                   if (tick % 8 == 0) pushKey(SDL_KEYDOWN, SDLK_DOWN);
-                                   if (tick % 8 == 3) pushKey(SDL_KEYUP, SDLK_DOWN);
-                               },
-                           .tickLimit = ticks});
+    X11Window* shown = nullptr;
+    runX11Window(CommandLine{}, {.shown = [&](X11Window& window) {
+                                      shown = &window;
+                                      sendKey(window, KeyPress, XK_Up);
+                                      sendKey(window, KeyRelease, XK_Up);
+                                  },
+                                  .afterTick =
+                                      [&](const GameCore& core, const TickTiming& t) {
+                                          // The grid starts when the host handles the Up release.
+                                          if (r.ran.empty()) r.start = t.due - kTickPeriod;
+                                          r.ran.push_back(t.ran);
+                                          r.busyMs.push_back(Ms(TickClock::now() - t.ran).count());
+                                          const long tick = ++played;
+                                          if (!core.due()) sendKey(*shown, KeyRelease, XK_Up);  // TIME OVER: again
+                                          if (tick % 8 == 0) sendKey(*shown, KeyPress, XK_Down);
+                                          if (tick % 8 == 3) sendKey(*shown, KeyRelease, XK_Down);
+                                      },
+                                  .tickLimit = ticks});
     r.end = TickClock::now();
     return r;
 }
@@ -144,18 +155,13 @@ int main(int argc, char** argv) {
         return 2;
     }
     try {
-        GameWindow window;
-        // The host shows its window once the first picture is in it.
-        window.repaint(Frame{});
-        window.show();
-        std::printf("%ld ticks a loop, ideal %.3f s (period %lld ms), window zoom %d, presenting through the %s\n", ticks,
-                    Ms(ticks * kTickPeriod).count() / 1000.0, static_cast<long long>(kTickPeriod.count()),
-                    window.zoom(), window.presenter().c_str());
+        std::printf("%ld ticks a loop, ideal %.3f s (period %lld ms), the X11 host's window\n", ticks,
+                    Ms(ticks * kTickPeriod).count() / 1000.0, static_cast<long long>(kTickPeriod.count()));
         std::printf("%-22s %5s %10s %9s %9s %9s %9s %9s %9s\n", "loop", "ticks", "total s", "vs ideal", "period",
                     "late p50", "late p99", "late max", "busy");
         std::printf("%-22s %5s %10s %9s %9s %9s %9s %9s %9s\n", "", "", "", "ms", "ms", "ms", "ms", "ms", "ms");
         std::fflush(stdout);
-        const Record host = ours(window, ticks);
+        const Record host = ours(ticks);
         const double oursP99 = report("ours (host loop)", host, ticks);
         const double floorP99 = report("floor: bare sleep", bareSleep(ticks), ticks);
         const double offBy = Ms(host.end - host.start - ticks * kTickPeriod).count();

@@ -139,7 +139,7 @@ def main():
     parser.add_argument("--rounds", type=int, default=3)
     parser.add_argument("--hidden-games", type=int, default=1)
     args = parser.parse_args()
-    miravolt = build_folders.program(args.build, "app", "miravolt", build_folders.native_build(args.build))
+    miravolt = build_folders.program(args.build, "linux", "miravolt", build_folders.native_build(args.build))
     build_folders.tools({"Xvfb": "xvfb", "xdotool": "xdotool", "sway": "sway", "swaymsg": "sway",
                          "grim": "grim", "wtype": "wtype"})
 

@@ -5,8 +5,7 @@
 #include "linux/sdl_wayland/event_wait.h"
 #include "linux/sdl_wayland/game_window.h"
 #include "linux/sdl_wayland/sdl_keys.h"
-#include "linux/sdl_pads.h"
-#include "linux/virtual_pad.h"
+#include "linux/sdl_wayland/sdl_pads.h"
 #include "platform/window_keys.h"
 
 namespace {
@@ -26,7 +25,6 @@ struct Host {
     GameWindow& window;
     GameCore& core;
     SdlPads& pads;
-    VirtualPad& virtualPad;
 };
 
 // A key press the window keeps for itself (fullscreen) never reaches the game.
@@ -48,7 +46,6 @@ bool handle(const SDL_Event& e, Host& h) {
     const auto now = TickClock::now();
     GameWindow& window = h.window;
     GameCore& core = h.core;
-    if (h.virtualPad.handle(e)) return true;
     for (const PadKeyChange& c : h.pads.handle(e))
         present(window, core, c.down ? core.keyDown(c.code, 0, now) : core.keyUp(c.code, 0, now));
     switch (e.type) {
@@ -92,8 +89,7 @@ int runMiravoltIn(GameWindow& window, const HostHooks<GameWindow>& hooks) {
     window.show();
     if (hooks.shown) hooks.shown(window);
     SdlPads pads;
-    VirtualPad virtualPad(pads);
-    Host host{window, core, pads, virtualPad};
+    Host host{window, core, pads};
     const int socket = window.displaySocket();
     long ticks = 0;
     auto padsRead = TickClock::now();

@@ -1,7 +1,8 @@
-// The window host: Form1 in a real window on Linux (X11 or Wayland).
+// The SDL window host: Form1 in a window on Wayland, until the native
+// Wayland host lands (the test pad drives only the X11 host).
 //
 // Implements: the one loop of the program: the core's start-up before the
-//   window shows, then waiting (app/event_wait.h) until an event comes or
+//   window shows, then waiting (event_wait.h) until an event comes or
 //   the core's next tick is due; key presses (auto-repeats too) and releases
 //   in the game's key codes, the loss of the keyboard focus, and ticks handed
 //   to the core (core/game_core.h); the rectangles it answers sent to the
@@ -9,7 +10,7 @@
 //   (uncovered, shown, resized, its textures lost); ending on SDL_QUIT
 //   (window closed, SIGINT, SIGTERM), and when the display watch tells that
 //   the display or the window is gone. F11 and Alt+Enter toggle fullscreen,
-//   Escape leaves it (platform/window_keys.h); game pads (app/sdl_pads.h)
+//   Escape leaves it (platform/window_keys.h); game pads (sdl_pads.h)
 //   give the game their keys in the order they happened, read at every tick
 //   and event, and ten times a second on the waiting screens while one is
 //   plugged in.
