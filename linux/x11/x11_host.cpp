@@ -87,11 +87,7 @@ struct Host {
         return true;
     }
 
-    void padsChanged() {
-        const auto now = TickClock::now();
-        for (const PadKeyChange& c : pads.take())
-            present(c.down ? core.keyDown(c.code, 0, now) : core.keyUp(c.code, 0, now));
-    }
+    void padsChanged() { present(core.keyChanges(pads.take(), TickClock::now())); }
 };
 
 }  // namespace
