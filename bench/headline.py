@@ -5,12 +5,12 @@ beside its figures: the date, the load average before and after, the
 commit (with "+ changes" when the work tree differs from it) and each
 command.
 
-  python3 bench/headline.py [--build DIR]
+  python3 -m bench.headline [--build DIR]     (from the project's root)
 
 The rows: start to window shown, resident memory of the open window and
 the CPU of a running game, each beside the least X11 client in one run
-(bench/x11_floor.py), then the running game fullscreen
-(bench/x11_floor.py --fullscreen). The size row is no timed figure:
+(python3 -m bench.x11_floor), then the running game fullscreen (the same
+with --fullscreen). The size row is no timed figure:
 scripts/write-figures writes it from a build."""
 
 import argparse
@@ -38,14 +38,14 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--build", default="build/bench", help="a Release build made with -DMIRAVOLT_BENCHES=ON")
     args = parser.parse_args()
-    rows = ["bench/x11_floor.py", "--build", args.build, "--rounds", "5", "--seconds", "10"]
+    rows = ["-m", "bench.x11_floor", "--build", args.build, "--rounds", "5", "--seconds", "10"]
     runs = [rows, rows + ["--fullscreen"]]
     started, load_before = datetime.datetime.now(datetime.timezone.utc), load()
     for run in runs:
         print(f"$ python3 {' '.join(run)}", flush=True)
         status = subprocess.run([sys.executable, "-B", *run], cwd=ROOT).returncode
         if status != 0:
-            print(f"headline: {run[0]} failed with status {status}", file=sys.stderr)
+            print(f"headline: {' '.join(run[:2])} failed with status {status}", file=sys.stderr)
             return 1
     print(f"\nmeasured {started:%Y-%m-%d %H:%M} UTC, load average {load_before} before and {load()} after, "
           f"commit {commit()}; the commands above")

@@ -82,7 +82,7 @@ bool handleQueued(Host& h) {
 
 }  // namespace
 
-int runMiravoltIn(GameWindow& window, const HostHooks& hooks) {
+int runMiravoltIn(GameWindow& window, const HostHooks<GameWindow>& hooks) {
     GameCore core;
     core.load(TickClock::now());
     window.repaint(core.picture());

@@ -18,18 +18,9 @@
 //   print errors (main does).
 #pragma once
 
-#include <functional>
-
-#include "core/game_core.h"
+#include "core/host_hooks.h"
 
 class GameWindow;
-
-// For benches: what they watch and do while the real loop runs.
-struct HostHooks {
-    std::function<void(GameWindow&)> shown;                            // once the first picture shows
-    std::function<void(const GameCore&, const TickTiming&)> afterTick;  // after each tick is presented
-    long tickLimit = 0;  // the loop ends after this many ticks; 0: only when the window closes
-};
 
 // Called once by main, with whether the window starts fullscreen. Returns
 // the exit status, 0 when the window is closed. Throws NoWindow when there
@@ -39,4 +30,4 @@ int runMiravolt(bool fullscreen = false);
 
 // The same in a window of the caller's (a bench's, which may run other
 // loops in it afterwards).
-int runMiravoltIn(GameWindow& window, const HostHooks& hooks);
+int runMiravoltIn(GameWindow& window, const HostHooks<GameWindow>& hooks);

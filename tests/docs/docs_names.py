@@ -14,6 +14,8 @@ of its ```sh blocks, split into words at white space:
   else from the tree's root. A word whose only '/' ends it (x11/) is a
   folder named in its context, and no path. Words that start with '/',
   '~' or build/, or hold a placeholder (<, >, *, $, {), are no paths.
+- python3's `-m NAME` names a module of the tree (bench.x11_floor is
+  bench/x11_floor.py), which must exist; it is the span's command.
 - an option is a word that starts with '-' and a letter. The span's
   command is its first word past VAR=value words and RUNNERS (python3,
   sh, ...). When that ends in miravolt or miravolt.exe, the option must be
@@ -143,14 +145,16 @@ class Tree:
             return None
         return full if os.path.exists(full) else False
 
-    def options_of(self, path):
-        """A script's options: a Python script's --help, or else its text."""
+    def options_of(self, path, module=None):
+        """A script's options: a Python script's --help (run as the module
+        when it is named as one), or else its text."""
         if path not in self.script_options:
             options = set()
             if path.endswith(".py") and "argparse" in self.texts.get(path, ""):
                 env = dict(os.environ, PYTHONPATH=self.project)
+                command = ["-m", module] if module else [path]
                 try:
-                    options = self.help_options(["/usr/bin/python3", "-B", path], env=env)
+                    options = self.help_options(["/usr/bin/python3", "-B", *command], env=env)
                 except subprocess.TimeoutExpired:
                     options = set()
             self.script_options[path] = options | set(re.findall(r"--?[A-Za-z][\w-]*", self.texts.get(path, "")))
@@ -171,8 +175,22 @@ def faults_in_span(tree, span, beside):
         return faults
     words = span.split()
     program = None  # None: no command yet; a set: its options; False: not ours
+    module = False  # the word before was python3's -m
     for word in words:
         word = word.strip("[]()|,;")  # a usage line's brackets and bars
+        if module:
+            module = False
+            path = os.path.join(tree.project, *word.split(".")) + ".py"
+            CHECKED["paths"] += 1
+            if not os.path.isfile(path):
+                faults.append(f"`{span}`: there is no module {word} in the tree")
+                program = False
+            else:
+                program = tree.options_of(path, module=word)
+            continue
+        if program is None and word == "-m":
+            module = True
+            continue
         found = tree.path(word, beside)
         CHECKED["paths"] += found is not None
         if found is False:
