@@ -14,8 +14,9 @@ of its ```sh blocks, split into words at white space:
   else from the tree's root. A word whose only '/' ends it (x11/) is a
   folder named in its context, and no path. Words that start with '/',
   '~' or build/, or hold a placeholder (<, >, *, $, {), are no paths.
-- python3's `-m NAME` names a module of the tree (bench.x11_floor is
-  bench/x11_floor.py), which must exist; it is the span's command.
+- python3's `-m NAME`, when NAME's first part is a top-level folder of the
+  tree, names its module (bench.x11_floor is bench/x11_floor.py), which
+  must exist and is the span's command; other modules are not ours.
 - an option is a word that starts with '-' and a letter. The span's
   command is its first word past VAR=value words and RUNNERS (python3,
   sh, ...). When that ends in miravolt or miravolt.exe, the option must be
@@ -181,6 +182,9 @@ def faults_in_span(tree, span, beside):
         if module:
             module = False
             path = os.path.join(tree.project, *word.split(".")) + ".py"
+            if word.split(".")[0] not in tree.top:
+                program = False  # another's module (http.server)
+                continue
             CHECKED["paths"] += 1
             if not os.path.isfile(path):
                 faults.append(f"`{span}`: there is no module {word} in the tree")
