@@ -176,10 +176,24 @@ def marks(text, source):
     return found
 
 
+def near(written, measured):
+    digits = written.replace(" ", "")
+    return digits.isdigit() and abs(int(digits) - measured) <= TOLERANCE * measured
+
+
+def sizes_by_file(text):
+    """'index.html 20 047, ...' as {file: bytes text}; an entry without
+    its bytes keeps an empty text, which agrees with no size."""
+    entries = [entry.strip().split(" ", 1) for entry in text.split(",")]
+    return {entry[0]: entry[1] if len(entry) == 2 else "" for entry in entries}
+
+
 def agrees(name, written, measured):
     if name in SIZES:
-        digits = written.replace(" ", "")
-        return digits.isdigit() and abs(int(digits) - measured) <= TOLERANCE * measured
+        return near(written, measured)
+    if name == "page.list":  # the same files, each within the tolerance
+        got, want = sizes_by_file(written), sizes_by_file(measured)
+        return got.keys() == want.keys() and all(near(got[f], int(want[f].replace(" ", ""))) for f in want)
     return written == str(measured)
 
 
