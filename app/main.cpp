@@ -35,11 +35,11 @@ int main(int argc, char** argv) {
     switch (line.request) {
     case Request::Help: return printed(helpText(kEnvironment));
     case Request::Version: return printed(versionText());
-    case Request::Misuse: std::cerr << misuseLine(line.offending); return kMisuseStatus;
+    case Request::Misuse: std::cerr << misuseLine(line); return kMisuseStatus;
     case Request::Play: break;
     }
     try {
-        return runMiravolt(line.fullscreen);
+        return runMiravolt(line);
     } catch (const std::exception& e) {
         std::cerr << "miravolt: " << e.what() << '\n';
         return 1;

@@ -1,12 +1,15 @@
 // The window host: Form1 in a real window on Linux (see window_host.h).
 #include "app/window_host.h"
 
+#include <iostream>
+
 #include "app/display_watch.h"
 #include "app/event_wait.h"
 #include "app/game_window.h"
 #include "app/sdl_keys.h"
 #include "app/sdl_pads.h"
 #include "app/virtual_pad.h"
+#include "platform/replay_file.h"
 #include "platform/window_keys.h"
 
 namespace {
@@ -85,9 +88,12 @@ bool handleQueued(Host& h) {
 
 }  // namespace
 
-int runMiravoltIn(GameWindow& window, const HostHooks& hooks) {
+int runMiravoltIn(GameWindow& window, const HostHooks& hooks, const CommandLine& line) {
+    ReplayFile record(line.record);
     GameCore core;
+    core.finished = [&record](std::string_view token) { std::cerr << record.append(token); };
     core.load(TickClock::now());
+    if (line.replay) core.play(*line.replay, TickClock::now());
     window.repaint(core.picture());
     window.show();
     if (hooks.shown) hooks.shown(window);
@@ -120,8 +126,8 @@ int runMiravoltIn(GameWindow& window, const HostHooks& hooks) {
     }
 }
 
-int runMiravolt(bool fullscreen) {
+int runMiravolt(const CommandLine& line) {
     GameWindow window;
-    if (fullscreen) window.setFullscreen(true);
-    return runMiravoltIn(window, {});
+    if (line.fullscreen) window.setFullscreen(true);
+    return runMiravoltIn(window, {}, line);
 }

@@ -20,6 +20,7 @@
 #include <functional>
 
 #include "core/game_core.h"
+#include "platform/command_line.h"
 
 class GameWindow;
 
@@ -30,12 +31,13 @@ struct HostHooks {
     long tickLimit = 0;  // the loop ends after this many ticks; 0: only when the window closes
 };
 
-// Called once by main, with whether the window starts fullscreen. Returns
+// Called once by main, with the command line (fullscreen, the replay to
+// play, the file to record each game's replay in). Returns
 // the exit status, 0 when the window is closed. Throws NoWindow when there
 // is no display, LostDisplay when it went away, std::exception on other
-// faults.
-int runMiravolt(bool fullscreen = false);
+// faults (the record file that cannot be opened).
+int runMiravolt(const CommandLine& line = {});
 
 // The same in a window of the caller's (a bench's, which may run other
 // loops in it afterwards).
-int runMiravoltIn(GameWindow& window, const HostHooks& hooks);
+int runMiravoltIn(GameWindow& window, const HostHooks& hooks, const CommandLine& line = {});

@@ -21,6 +21,7 @@
 #include <functional>
 
 #include "core/game_core.h"
+#include "platform/command_line.h"
 
 class GameWindow;
 
@@ -30,8 +31,8 @@ struct HostHooks {
     std::function<void(const GameCore&, const TickTiming&)> afterTick;  // after each tick is presented
 };
 
-// Called once by main (and by benches with their hooks), with whether the
-// window starts fullscreen. Returns the exit status, 0 when the window is
+// Called once by main (and by benches with their hooks), with the command
+// line (fullscreen, the replay to play, the file to record replays in). Returns the exit status, 0 when the window is
 // closed. Throws NoWindow when the window cannot be made, std::exception
-// on other faults.
-int runMiravolt(const HostHooks& hooks = {}, bool fullscreen = false);
+// on other faults (the record file that cannot be opened).
+int runMiravolt(const HostHooks& hooks = {}, const CommandLine& line = {});
