@@ -53,7 +53,8 @@ CommandLine readCommandLine(int argc, const char* const* argv) {
             line.fullscreen = true;
             continue;
         }
-        if (i + 1 == argc || std::string_view(argv[i + 1]).empty())
+        // An empty token is a token, found malformed; an empty name names no file.
+        if (i + 1 == argc || (word == "--record" && std::string_view(argv[i + 1]).empty()))
             return asking(Request::Misuse, std::string(word),
                           std::string(word) + (word == "--replay" ? " needs a token" : " needs a file name"));
         const std::string_view value = argv[++i];

@@ -14,7 +14,7 @@
 ReplayFile::ReplayFile(const std::string& path) : path_(path) {
     if (path.empty()) return;
     handle_ = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
-    if (handle_ < 0) throw std::runtime_error("cannot open " + printable(path) + " to record replays: " + std::strerror(errno));
+    if (handle_ < 0) throw std::runtime_error("cannot open " + printable(path, 1024) + " to record replays: " + std::strerror(errno));
 }
 
 ReplayFile::~ReplayFile() {
@@ -31,5 +31,5 @@ std::string ReplayFile::append(std::string_view token) {
     // A short write left part of a line: it is ended, so the next token
     // starts a line of its own, and the part is a token found cut.
     if (wrote > 0) (void)!::write(static_cast<int>(handle_), "\n", 1);
-    return "miravolt: cannot record the replay in " + printable(path_) + ": " + std::strerror(error) + "\n";
+    return "miravolt: cannot record the replay in " + printable(path_, 1024) + ": " + std::strerror(error) + "\n";
 }

@@ -1,6 +1,7 @@
 // The replay token (see replay_token.h and docs/replays.md).
 #include "platform/replay_token.h"
 
+#include <algorithm>
 #include <array>
 
 #include "platform/key_codes.h"
@@ -14,9 +15,18 @@ constexpr std::size_t kCheckBytes = 4;   // CRC-32 of header and payload
 // No game reaches this many ticks; a token that does was not made by a game.
 constexpr std::uint32_t kMaxTick = 1u << 20;
 
-// Key kinds in the low two bits of a key's number: the three the game
-// acts on, and any other key with its code after it.
-enum Kind : std::uint64_t { DownPress = 0, DownRelease = 1, UpPress = 2, OtherKey = 3 };
+// A byte below 0x80 is a shot, the commonest pair: Down pressed after
+// kShotWait ticks at most, and released after kShotHold ticks at most.
+// Any other key is a byte 0x80 | kind << 5 | its wait (31: the wait less
+// 31 follows as a number); a key of kind OtherKey has its code and
+// whether it was pressed after it.
+constexpr std::uint32_t kShotWait = 15, kShotHold = 7, kLongWait = 31;
+enum Kind : std::uint8_t { DownPress = 0, DownRelease = 1, UpPress = 2, OtherKey = 3 };
+
+Kind kindOf(const ReplayKey& key) {
+    if (key.code == kKeyDown) return key.down ? DownPress : DownRelease;
+    return key.code == kKeyUp && key.down ? UpPress : OtherKey;
+}
 
 // Checks written out here rather than taken from zlib: the page's build has
 // no zlib without downloading one. CRC-8 guards the length in the first
@@ -88,13 +98,21 @@ std::string encodeReplay(const Replay& replay) {
     for (int i = 0; i < 8; ++i) bytes.push_back(static_cast<std::uint8_t>(replay.seed >> (8 * i)));
     putVarint(bytes, replay.drawsBefore);
     std::uint32_t last = 0;
-    for (const ReplayKey& key : replay.keys) {
-        const std::uint64_t delta = key.tick - last;
+    for (std::size_t i = 0; i < replay.keys.size(); ++i) {
+        const ReplayKey& key = replay.keys[i];
+        const std::uint32_t wait = key.tick - last;
         last = key.tick;
-        if (key.code == kKeyDown) putVarint(bytes, delta * 4 + (key.down ? DownPress : DownRelease));
-        else if (key.code == kKeyUp && key.down) putVarint(bytes, delta * 4 + UpPress);
-        else {
-            putVarint(bytes, delta * 4 + OtherKey);
+        const ReplayKey* next = i + 1 < replay.keys.size() ? &replay.keys[i + 1] : nullptr;
+        if (kindOf(key) == DownPress && next && kindOf(*next) == DownRelease && wait <= kShotWait &&
+            next->tick - key.tick <= kShotHold) {
+            bytes.push_back(static_cast<std::uint8_t>(wait << 3 | (next->tick - key.tick)));
+            last = next->tick;
+            ++i;
+            continue;
+        }
+        bytes.push_back(static_cast<std::uint8_t>(0x80 | kindOf(key) << 5 | std::min(wait, kLongWait)));
+        if (wait >= kLongWait) putVarint(bytes, wait - kLongWait);
+        if (kindOf(key) == OtherKey) {
             // Zigzag: small negative codes stay short.
             const std::uint32_t zigzag = (static_cast<std::uint32_t>(key.code) << 1) ^ static_cast<std::uint32_t>(key.code >> 31);
             putVarint(bytes, std::uint64_t{zigzag} * 2 + (key.down ? 1 : 0));
@@ -164,12 +182,27 @@ DecodedToken decodeReplay(std::string_view token) {
         return bad(TokenFault::Malformed, "draws before the game out of range");
     std::uint32_t tick = 0;
     while (in.p != in.end) {
-        std::uint64_t v = 0;
-        if (!in.varint(v) || (v >> 2) > kMaxTick - tick) return bad(TokenFault::Malformed, "a key out of range");
-        tick += static_cast<std::uint32_t>(v >> 2);
-        ReplayKey key{tick, kKeyDown, (v & 3) == DownPress};
-        if ((v & 3) == UpPress) key = {tick, kKeyUp, true};
-        if ((v & 3) == OtherKey) {
+        const std::uint8_t b = *in.p++;
+        if (b < 0x80) {
+            tick += b >> 3u;
+            replay.keys.push_back({tick, kKeyDown, true});
+            tick += b & 7u;
+            replay.keys.push_back({tick, kKeyDown, false});
+            if (tick > kMaxTick) return bad(TokenFault::Malformed, "a key out of range");
+            continue;
+        }
+        std::uint64_t wait = b & kLongWait;
+        if (wait == kLongWait) {
+            std::uint64_t more = 0;
+            if (!in.varint(more) || more > kMaxTick) return bad(TokenFault::Malformed, "a key out of range");
+            wait += more;
+        }
+        if (wait > kMaxTick - tick) return bad(TokenFault::Malformed, "a key out of range");
+        tick += static_cast<std::uint32_t>(wait);
+        const auto kind = static_cast<Kind>((b >> 5) & 3);
+        ReplayKey key{tick, kKeyDown, kind == DownPress};
+        if (kind == UpPress) key = {tick, kKeyUp, true};
+        if (kind == OtherKey) {
             std::uint64_t c = 0;
             if (!in.varint(c) || c > 0x1FFFFFFFFu) return bad(TokenFault::Malformed, "a key code out of range");
             const auto zigzag = static_cast<std::uint32_t>(c >> 1);

@@ -159,7 +159,8 @@ TEST(CommandLineReplays, ReadsTheTokenAndTheFile) {
         std::vector<const char*> words;
         std::string said;
     } kBad[] = {
-        {{"--replay", ""}, "miravolt: --replay needs a token; usage: "},
+        {{"--replay", ""}, "miravolt: malformed replay token (empty)\n"},
+        {{"--record", ""}, "miravolt: --record needs a file name; usage: "},
         {{"--replay"}, "miravolt: --replay needs a token; usage: "},
         {{"--record"}, "miravolt: --record needs a file name; usage: "},
         {{"--replay", cut.c_str()}, "miravolt: cut replay token (it ends before its last character)\n"},

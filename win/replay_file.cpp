@@ -30,7 +30,7 @@ ReplayFile::ReplayFile(const std::string& path) : path_(path) {
     const HANDLE h = CreateFileW(wide(path).c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                  OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE)
-        throw std::runtime_error("cannot open " + printable(path) + " to record replays: " + systemReason(GetLastError()));
+        throw std::runtime_error("cannot open " + printable(path, 1024) + " to record replays: " + systemReason(GetLastError()));
     handle_ = reinterpret_cast<long long>(h);
 }
 
@@ -49,5 +49,5 @@ std::string ReplayFile::append(std::string_view token) {
     // A short write left part of a line: it is ended, so the next token
     // starts a line of its own, and the part is a token found cut.
     if (wrote > 0) WriteFile(h, "\n", 1, &wrote, nullptr);
-    return "miravolt: cannot record the replay in " + printable(path_) + ": " + systemReason(error) + "\n";
+    return "miravolt: cannot record the replay in " + printable(path_, 1024) + ": " + systemReason(error) + "\n";
 }
