@@ -34,25 +34,25 @@ CommandLine asking(Request request, std::string offending = {}, std::string prob
 }  // namespace
 
 CommandLine readCommandLine(int argc, const char* const* argv) {
-    if (argc <= 1) return {};
-    const std::string_view first = argv[1];
-    // Help and version stand alone: a second word is a mistake, whatever it is.
-    const bool help = first == "--help" || first == "-h" || (kSlashQuestionIsHelp && first == "/?");
-    if ((help || first == "--version") && argc > 2) return asking(Request::Misuse, argv[2]);
-    if (help) return asking(Request::Help);
-    if (first == "--version") return asking(Request::Version);
-    // The options of play, each once, in any order.
     CommandLine line;
-    bool replay = false;
+    bool answered = false;  // --help or --version taken
+    bool replay = false;    // --replay taken
+    // Each option comes once, in any order; --help and --version never
+    // together; --fullscreen goes with either question.
     for (int i = 1; i < argc; ++i) {
         const std::string_view word = argv[i];
-        const bool once = (word == "--fullscreen" && !line.fullscreen) || (word == "--replay" && !replay) ||
-                          (word == "--record" && line.record.empty());
-        if (!once) return asking(Request::Misuse, std::string(word));
-        if (word == "--fullscreen") {
+        const bool help = word == "--help" || word == "-h" || (kSlashQuestionIsHelp && word == "/?");
+        if (word == "--fullscreen" && !line.fullscreen) {
             line.fullscreen = true;
             continue;
         }
+        if ((help || word == "--version") && !answered) {
+            line.request = help ? Request::Help : Request::Version;
+            answered = true;
+            continue;
+        }
+        if (!(word == "--replay" && !replay) && !(word == "--record" && line.record.empty()))
+            return asking(Request::Misuse, std::string(word));
         // An empty token is a token, found malformed; an empty name names no file.
         if (i + 1 == argc || (word == "--record" && std::string_view(argv[i + 1]).empty()))
             return asking(Request::Misuse, std::string(word),

@@ -26,7 +26,7 @@ from tests.harness import wine as ws
 from tests.harness.checks import check, run_checks
 from tests.harness.xvfb import Xvfb
 
-USAGE = "usage: miravolt [--fullscreen | --help | --version]"
+USAGE = "usage: miravolt [--fullscreen] [--replay TOKEN] [--record FILE] | --help | --version"
 
 # The words given, and the one the misuse line names. Wine turns the Unix
 # arguments into the Windows command line by the locale's character set:

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "platform/command_line.h"
-#include "app/window_host.h"
+#include "linux/sdl_wayland/window_host.h"
 
 namespace {
 
