@@ -3,14 +3,14 @@ back, with a line that says it is a replay and what it scored (the score
 the headless driver ends the same token with); a key or a touch goes back
 to the title, and Up then starts a game of one's own. Each bad token shows
 one visible line that names its fault over the title screen, which stays.
-No share link shows before a game is over."""
+No share link shows during a replay or a game. A link plays offline too."""
 
 import re
 import sys
 
 from tests.harness import game_view as view, replays
 from tests.harness.checks import check
-from tests.web import browser
+from tests.web import browser, page_app
 
 HELP = "document.getElementById('help').textContent"
 
@@ -61,6 +61,20 @@ def touch_ends_it(args):
     return run
 
 
+def offline(args):
+    """One visit, the server stops, and a replay link still plays."""
+    def run(s):
+        s.open()
+        page_app.worker_ready(s.page)
+        s.stop_server()
+        s.page.send("Page.navigate", {"url": "about:blank"})
+        s.page.wait_for("a blank page", "location.href === 'about:blank'")
+        open_link(s, replays.GOOD)
+        check(s.page.evaluate("!!navigator.serviceWorker.controller"), "the page did not load through its worker")
+        s.page.wait_for("the replay's line", f"{HELP}.startsWith('Replay of a game')")
+    return run
+
+
 def refused(args, token, line):
     def run(s):
         open_link(s, token)
@@ -79,6 +93,7 @@ def refused(args, token, line):
 if __name__ == "__main__":
     args = browser.arguments(__doc__)
     checks = [("a link plays back, a key ends it", plays_back(args)),
-              ("a touch ends a replay", touch_ends_it(args))]
+              ("a touch ends a replay", touch_ends_it(args)),
+              ("a link plays offline", offline(args))]
     checks += [(f"{name} token refused", refused(args, token, line)) for name, token, line in replays.bad_tokens()]
     sys.exit(browser.run(args, checks))
