@@ -19,12 +19,20 @@ GAME = 1017 * view.TICK  # seconds from the Up release to TIME OVER
 
 
 class WithOptions(x_session.Session):
+    """The game started with these options; how the program names the file
+    of --record, and how long it takes to close."""
+    CLOSE_WITHIN = 2
+
     def __init__(self, args, options):
         super().__init__(args)
         self.options = options
 
     def command(self):
         return [self.args.miravolt, *self.options]
+
+    @staticmethod
+    def file_name(path):
+        return path
 
 
 def same_picture(s, shot, want, what):
@@ -33,9 +41,9 @@ def same_picture(s, shot, want, what):
         raise Failure(f"{what}: {count} pixels differ, first {first} (screenshot {s.save(shot, what)})")
 
 
-def record(args, folder, found):
+def record(args, folder, found, session=WithOptions):
     path = os.path.join(folder, "games.txt")
-    with WithOptions(args, ["--record", path]) as s:
+    with session(args, ["--record", session.file_name(path)]) as s:
         s.key("Up")
         start = time.monotonic()
         rng = random.Random(29)
@@ -49,7 +57,7 @@ def record(args, folder, found):
                take=lambda: None)
         time.sleep(0.3)  # the picture of TIME OVER stays as it is
         found["window"] = s.game_picture()
-        s.close_cleanly()
+        s.close_cleanly(within=session.CLOSE_WITHIN)
     with open(path, "rb") as f:
         text = f.read().decode()
     check(text.endswith("\n") and text.count("\n") == 1, f"the file holds not one line: {text!r}")
@@ -66,9 +74,9 @@ def driver_ends_alike(args, found):
     check(count == 0, f"the driver's end differs from the window's TIME OVER in {count} pixels, first {first}")
 
 
-def window_plays_it_back(args, found):
+def window_plays_it_back(args, found, session=WithOptions):
     check("end" in found, "no end picture to compare with")
-    with WithOptions(args, ["--replay", found["token"]]) as s:
+    with session(args, ["--replay", found["token"]]) as s:
         start = time.monotonic()  # the window shows once the replay has begun
         # At the game's own pace: not over after half a game, over after one.
         time.sleep(GAME / 2)
@@ -83,7 +91,7 @@ def window_plays_it_back(args, found):
         s.poll("the title", lambda sh: sh.game.differing(title)[0] == 0, within=3)
         s.key_up("Up")
         s.poll("one's own game", lambda sh: status.reading(sh.game) is not None, within=3)
-        s.close_cleanly()
+        s.close_cleanly(within=session.CLOSE_WITHIN)
 
 
 if __name__ == "__main__":
