@@ -6,11 +6,15 @@
 #include "platform/key_codes.h"
 
 namespace {
-// Keys one game may record: a press and a release in every tick, and more.
-constexpr std::size_t kMaxRecordedKeys = 8192;
+// Keys one game may record: a press and a release in every tick, twice
+// over. Kept from the start, so recording never allocates during a game
+// (the page's memory is fixed).
+constexpr std::size_t kMaxRecordedKeys = 4096;
 }  // namespace
 
-GameCore::GameCore(PictureCompare compare) : compare_(compare), form_(form1Sprites()) {}
+GameCore::GameCore(PictureCompare compare) : compare_(compare), form_(form1Sprites()) {
+    record_.keys.reserve(kMaxRecordedKeys);
+}
 
 // After every handler: the grid follows Timer1, and the picture is composed
 // again. Most key presses and many ticks change nothing on it.
@@ -47,7 +51,9 @@ void GameCore::release(int code, int shift) {
     Form_KeyUp(state_, *engine_, code, shift);
     // The Up release starts a game, and its replay.
     if (code == kKeyUp) {
-        record_ = {form_.random.seedValue(), drawsBefore, {}};
+        record_.seed = form_.random.seedValue();
+        record_.drawsBefore = drawsBefore;
+        record_.keys.clear();
         recording_ = true;
         overflow_ = false;
         gameTicks_ = 0;

@@ -35,3 +35,16 @@ def driver_end(args, token):
 
 def driver_title(args):
     return headless_frames(args, "load\nframe {dir}/title.png\n", ["title.png"])[0]
+
+
+def page_ends_alike(args, token, want, game_seconds):
+    """Opens the page (args.page) with #replay=TOKEN and waits for the end
+    of the replay: it must show `want`. Chromium headless, as the page's tests."""
+    import os
+    from tests.web import browser
+    os.makedirs(args.out, exist_ok=True)
+    with browser.Session(args) as s:
+        s.open()
+        s.page.navigate(f"{s.server.url}#replay={token}")
+        s.poll("the page's replay ending in the same picture", lambda sh: sh.game.differing(want)[0] == 0,
+               within=game_seconds + 10)

@@ -1,6 +1,7 @@
 """Replays in miravolt.exe under Wine, with the Linux window's own checks: a
 whole game played with --record FILE leaves one token in FILE; the headless
-driver's `replay TOKEN` ends in the picture the .exe showed at TIME OVER;
+driver's `replay TOKEN` ends in the picture the .exe showed at TIME OVER,
+and so does the page opened with #replay=TOKEN;
 --replay TOKEN plays it back in the .exe to that picture, a key goes back
 to the title and Up starts a game of one's own."""
 
@@ -35,4 +36,5 @@ if __name__ == "__main__":
         sys.exit(run_checks([
             ("a game recorded", lambda: replay.record(args, folder, found, WineWithOptions)),
             ("the driver's replay ends alike", lambda: replay.driver_ends_alike(args, found)),
+            ("the page's replay ends alike", lambda: replay.page_ends_alike(args, found)),
             ("the .exe plays it back", lambda: replay.window_plays_it_back(args, found, WineWithOptions))]))

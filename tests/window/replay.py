@@ -1,7 +1,7 @@
 """Replays in the window: a whole game played with --record FILE, with key
 presses all through it, leaves one token in FILE at its TIME OVER; the
 headless driver's `replay TOKEN` ends in the very picture the window showed
-then; `--replay TOKEN` plays the game back in the window, at the game's
+then, and so does the page opened with #replay=TOKEN; `--replay TOKEN` plays the game back in the window, at the game's
 pace, to that picture again; a key then goes back to the title and Up
 starts a game of one's own."""
 
@@ -74,6 +74,11 @@ def driver_ends_alike(args, found):
     check(count == 0, f"the driver's end differs from the window's TIME OVER in {count} pixels, first {first}")
 
 
+def page_ends_alike(args, found):
+    check("end" in found, "no end picture to compare with")
+    replays.page_ends_alike(args, found["token"], found["end"], GAME)
+
+
 def window_plays_it_back(args, found, session=WithOptions):
     check("end" in found, "no end picture to compare with")
     with session(args, ["--replay", found["token"]]) as s:
@@ -100,4 +105,5 @@ if __name__ == "__main__":
     with tempfile.TemporaryDirectory() as folder:
         sys.exit(run_checks([("a game recorded", lambda: record(args, folder, found)),
                              ("the driver's replay ends alike", lambda: driver_ends_alike(args, found)),
+                             ("the page's replay ends alike", lambda: page_ends_alike(args, found)),
                              ("the window plays it back", lambda: window_plays_it_back(args, found))]))
