@@ -317,8 +317,9 @@
     saying = notice = false;
   }
 
+  // The module's text at `at`: `length` bytes, or up to its NUL.
   function text(at, length) {
-    const bytes = new Uint8Array(memory.buffer, at, length ?? 4 * MAX_TOKEN);
+    const bytes = new Uint8Array(memory.buffer, at, length ?? memory.buffer.byteLength - at);
     return new TextDecoder().decode(bytes.subarray(0, length ?? bytes.indexOf(0)));
   }
 
@@ -346,7 +347,7 @@
         share.replaceWith(share.cloneNode(true));  // the link itself, without this handler
       }
     });
-    say(share, ` (or ↑ again).`);
+    say(share, " or ↑ to play again.");
   }
 
   // After every handler: a finished game's token, a replay's end and the

@@ -44,7 +44,7 @@ def page_ends_alike(args, token, want, game_seconds):
     from tests.web import browser
     os.makedirs(args.out, exist_ok=True)
     with browser.Session(args) as s:
-        s.open()
+        s.emulate(1280, 800, 0)
         s.page.navigate(f"{s.server.url}#replay={token}")
         s.poll("the page's replay ending in the same picture", lambda sh: sh.game.differing(want)[0] == 0,
                within=game_seconds + 10)
