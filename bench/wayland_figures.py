@@ -3,7 +3,7 @@
 CPU of a running game, and the length of a whole game with the window
 hidden for part of it.
 
-  python3 bench/wayland_figures.py [--build DIR] [--seconds S] [--rounds R]
+  python3 -m bench.wayland_figures [--build DIR] [--seconds S] [--rounds R]
                                    [--hidden-games N]
 
 Every round starts a private Xvfb (1280x1024, no window manager) and a
@@ -38,7 +38,8 @@ import sys
 import time
 
 sys.dont_write_bytecode = True  # leave no cache in the source tree
-import project_root  # noqa: E402,F401  the project's packages on the module path
+if __package__ != "bench":  # the project's packages come from the root, as under ctest
+    sys.exit("wayland_figures.py: run it from the project's root as: python3 -m bench.wayland_figures ...")
 from tests.harness import build_folders, proc_readings as proc, sway as ws  # noqa: E402
 from tests.harness.launch import run_bench, start, stop  # noqa: E402
 from tests.harness.stats import median  # noqa: E402
@@ -138,7 +139,7 @@ def main():
     parser.add_argument("--rounds", type=int, default=3)
     parser.add_argument("--hidden-games", type=int, default=1)
     args = parser.parse_args()
-    miravolt = build_folders.program(args.build, "app", "miravolt", build_folders.native_build(args.build))
+    miravolt = build_folders.program(args.build, "linux", "miravolt", build_folders.native_build(args.build))
     build_folders.tools({"Xvfb": "xvfb", "xdotool": "xdotool", "sway": "sway", "swaymsg": "sway",
                          "grim": "grim", "wtype": "wtype"})
 

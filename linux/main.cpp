@@ -1,12 +1,19 @@
-// miravolt: the game in its window. Everything happens in runMiravolt; this
-// answers the command line first, which needs no display, and turns a
-// failure into one line on stderr.
+// miravolt: the game in its window on Linux. This answers the command line
+// first, which needs no display, picks the display (X11 or Wayland), hands
+// the parsed command line to that host and turns a failure into one line on
+// stderr.
+#include <cstdlib>
 #include <exception>
 #include <iostream>
+#include <optional>
+#include <string>
 #include <string_view>
 
+#include "linux/display_choice.h"
+#include "linux/sdl_wayland/sdl_route.h"
+#include "linux/x11/x11_host.h"
 #include "platform/command_line.h"
-#include "linux/sdl_wayland/window_host.h"
+#include "platform/utf8.h"
 
 namespace {
 
@@ -19,14 +26,24 @@ int printed(const std::string& text) {
     return 1;
 }
 
-// What this window reads from the environment, for --help: SDL's names.
+// What this program reads from the environment, for --help.
 constexpr std::string_view kEnvironment =
     "Environment:\n"
-    "  DISPLAY, WAYLAND_DISPLAY  the X or Wayland display the window opens on\n"
-    "  SDL_VIDEODRIVER    the SDL video driver to use (x11 or wayland), taken\n"
-    "                     as it is\n"
-    "  SDL_RENDER_DRIVER  an SDL renderer to draw with (opengl, software, ...);\n"
-    "                     unset, the window draws through its own surface\n";
+    "  DISPLAY, WAYLAND_DISPLAY  the X or Wayland display the window opens on:\n"
+    "                     X11 when DISPLAY is set and WAYLAND_DISPLAY is not,\n"
+    "                     Wayland otherwise\n"
+    "  MIRAVOLT_DISPLAY   x11 or wayland: that display, whatever is set\n"
+    "  SDL_VIDEODRIVER, SDL_RENDER_DRIVER  on Wayland, SDL's video driver and\n"
+    "                     renderer, taken as they are\n";
+
+// The display the player's session names, or the one MIRAVOLT_DISPLAY
+// forces; nothing (and the line is printed) when it names neither.
+std::optional<DisplayHost> chosenHost() {
+    const char* forced = std::getenv("MIRAVOLT_DISPLAY");
+    const auto host = chooseDisplay(forced, std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"));
+    if (!host) std::cerr << "miravolt: MIRAVOLT_DISPLAY is \"" << printable(forced) << "\": it takes x11 or wayland\n";
+    return host;
+}
 
 }  // namespace
 
@@ -38,8 +55,11 @@ int main(int argc, char** argv) {
     case Request::Misuse: std::cerr << misuseLine(line); return kMisuseStatus;
     case Request::Play: break;
     }
+    const std::optional<DisplayHost> host = chosenHost();
+    if (!host) return kMisuseStatus;
     try {
-        return runMiravolt(line);
+        if (*host == DisplayHost::Wayland) runSdlWaylandRoute(argv);
+        return runX11Window(line);
     } catch (const std::exception& e) {
         std::cerr << "miravolt: " << e.what() << '\n';
         return 1;

@@ -24,15 +24,12 @@ class ReadCommandLine : public ::testing::TestWithParam<Arguments> {};
 
 // Windows programs answer /? with their help. On Linux a word starting with
 // a slash is a path (the shell may expand /? into one), never an option.
+// Either way a word after it is one too many.
 #ifdef _WIN32
 const Arguments kSlashQuestion{"SlashQuestion", {"/?"}, Request::Help, ""};
-#else
-const Arguments kSlashQuestion{"SlashQuestion", {"/?"}, Request::Misuse, "/?"};
-#endif
-// On Windows a help asked for with a word after it; elsewhere an unknown word.
-#ifdef _WIN32
 const Arguments kSlashQuestionThenWord{"SlashQuestionThenWord", {"/?", "x"}, Request::Misuse, "x"};
 #else
+const Arguments kSlashQuestion{"SlashQuestion", {"/?"}, Request::Misuse, "/?"};
 const Arguments kSlashQuestionThenWord{"SlashQuestionThenWord", {"/?", "x"}, Request::Misuse, "/?"};
 #endif
 

@@ -18,21 +18,14 @@
 //   show errors (main does). Windows only.
 #pragma once
 
-#include <functional>
-
-#include "core/game_core.h"
+#include "core/host_hooks.h"
 #include "platform/command_line.h"
 
 class GameWindow;
 
-// For benches: what they watch and do while the real loop runs.
-struct HostHooks {
-    std::function<void(GameWindow&)> shown;                            // once the first picture shows
-    std::function<void(const GameCore&, const TickTiming&)> afterTick;  // after each tick is presented
-};
-
 // Called once by main (and by benches with their hooks), with the command
-// line (fullscreen, the replay to play, the file to record replays in). Returns the exit status, 0 when the window is
-// closed. Throws NoWindow when the window cannot be made, std::exception
-// on other faults (the record file that cannot be opened).
-int runMiravolt(const HostHooks& hooks = {}, const CommandLine& line = {});
+// line (fullscreen, the replay to play, the file to record replays in).
+// Returns the exit status, 0 when the window is closed. Throws NoWindow
+// when the window cannot be made, std::exception on other faults (the
+// record file that cannot be opened).
+int runMiravolt(const HostHooks<GameWindow>& hooks = {}, const CommandLine& line = {});

@@ -9,9 +9,9 @@
 #include "linux/sdl_wayland/display_watch.h"
 #include "linux/sdl_wayland/event_wait.h"
 #include "linux/held_stderr.h"
+#include "linux/no_display.h"
 #include "linux/sdl_wayland/shown_zoom.h"
 #include "linux/sdl_wayland/wayland_picture.h"
-#include "linux/sdl_wayland/x11_picture.h"
 #include "game/design.h"
 #include "platform/zoom.h"
 
@@ -29,16 +29,6 @@ namespace {
 // run the game where nobody sees it, waiting by polling.
 bool showsNothing(std::string_view driver) {
     return driver == "offscreen" || driver == "dummy" || driver == "evdev";
-}
-
-// The two variables that name a display, and what became of each.
-std::string noDisplayFound() {
-    const auto named = [](const char* name) {
-        const char* value = SDL_getenv(name);
-        if (!value || !*value) return std::string(name) + " is not set";
-        return std::string(name) + " is \"" + value + "\" but no display answers there";
-    };
-    return "no display found: " + named("DISPLAY") + ", and " + named("WAYLAND_DISPLAY");
 }
 
 // Starts SDL's video on the first driver that reaches a real display, and
@@ -66,8 +56,8 @@ void initVideo() {
         const std::string_view driver = SDL_GetVideoDriver(i);
         if (showsNothing(driver)) continue;
         // Without a compositor's name the Wayland library complains on
-        // stderr before failing.
-        if (driver == "wayland" && !SDL_getenv("WAYLAND_DISPLAY")) continue;
+        // stderr before failing. X11 has a host of its own (linux/x11/).
+        if (driver == "x11" || (driver == "wayland" && !SDL_getenv("WAYLAND_DISPLAY"))) continue;
         SDL_SetHint(SDL_HINT_VIDEODRIVER, std::string(driver).c_str());
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return;
     }
@@ -126,13 +116,12 @@ void GameWindow::open() {
     // shared memory, on X11 or Wayland; SDL's own ways only where that
     // cannot be had.
     const bool named = SDL_getenv("SDL_RENDER_DRIVER") != nullptr;
-    if (!named) x11_ = X11Picture::open(window_);
-    if (!named && !x11_) wayland_ = WaylandPicture::open(window_);
+    if (!named) wayland_ = WaylandPicture::open(window_);
     // SDL 2.26 readies OpenGL for every Wayland window, loading the OpenGL
     // driver (on a machine without a GPU, the CPU rasterizer and its compiler,
     // tens of MB); the window never draws through it, so it goes again.
     if (wayland_) SDL_GL_UnloadLibrary();
-    if (!x11_ && !wayland_ && (named || !openSurface())) openRenderer();
+    if (!wayland_ && (named || !openSurface())) openRenderer();
     // Only now: SDL makes the window anew when a renderer needs OpenGL in it.
     watchWindow(window_);
 }
@@ -168,7 +157,6 @@ bool GameWindow::openSurface() {
 void GameWindow::close() {
     // SDL may now meet a window that another program destroyed.
     endDisplayWatch();
-    x11_.reset();
     wayland_.reset();
     if (texture_) SDL_DestroyTexture(texture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -204,7 +192,6 @@ bool GameWindow::fullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_
 int GameWindow::displaySocket() const { return displaySocketOf(window_); }
 
 std::string GameWindow::presenter() const {
-    if (x11_) return x11_->shared() ? "X11 shared memory" : "X11 plain puts";
     if (wayland_) return "Wayland shared memory";
     SDL_RendererInfo info{};
     if (!renderer_ || SDL_GetRendererInfo(renderer_, &info) != 0) return "window surface";
@@ -222,8 +209,7 @@ void GameWindow::send(const Frame& frame, const ChangedRects& changed, bool whol
     int width = 0;
     int height = 0;
     SDL_GetWindowSize(window_, &width, &height);
-    if (x11_) x11_->put(frame, changed, whole, width, height);
-    else if (wayland_) wayland_->put(frame, changed, whole, width, height);
+    if (wayland_) wayland_->put(frame, changed, whole, width, height);
     else if (renderer_) render(frame);
     else drawOnSurface(frame, changed, whole);
 }

@@ -8,10 +8,10 @@
 //   half the display (at most 15, shown_zoom.h), and presenting 94 x 72
 //   canvas pixels in it at the largest whole zoom that fits the window's
 //   size now, at most 15, centred on black (letterbox.h). Pictures go to the
-//   screen through the display server's shared memory, where a tick zooms
-//   and sends only the rectangles that changed: on X11 (x11_picture.h,
-//   plain puts on a server without MIT-SHM) and on Wayland
-//   (wayland_picture.h), never through OpenGL. SDL's window surface only on
+//   screen through the compositor's shared memory, where a tick zooms
+//   and sends only the rectangles that changed (wayland_picture.h), never
+//   through OpenGL. X11 has a host of its own (linux/x11/): this window
+//   opens on X11 only when SDL_VIDEODRIVER names it. SDL's window surface only on
 //   an X11 screen whose pixels are not 32-bit 0x00RRGGBB, and SDL's
 //   renderer, never waiting for vsync, when SDL_RENDER_DRIVER names one or
 //   nothing else can present. On Wayland the window takes every size the
@@ -36,7 +36,6 @@ struct NoWindow : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-class X11Picture;
 class WaylandPicture;
 
 class GameWindow {
@@ -89,7 +88,6 @@ private:
 
     SDL_Window* window_ = nullptr;
     // The display server's shared memory; SDL's surface or renderer when neither.
-    std::unique_ptr<X11Picture> x11_;
     std::unique_ptr<WaylandPicture> wayland_;
     SDL_Renderer* renderer_ = nullptr;  // none while presenting on the window's surface
     SDL_Texture* texture_ = nullptr;

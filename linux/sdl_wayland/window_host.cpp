@@ -7,8 +7,7 @@
 #include "linux/sdl_wayland/event_wait.h"
 #include "linux/sdl_wayland/game_window.h"
 #include "linux/sdl_wayland/sdl_keys.h"
-#include "linux/sdl_pads.h"
-#include "linux/virtual_pad.h"
+#include "linux/sdl_wayland/sdl_pads.h"
 #include "platform/replay_file.h"
 #include "platform/window_keys.h"
 
@@ -29,7 +28,6 @@ struct Host {
     GameWindow& window;
     GameCore& core;
     SdlPads& pads;
-    VirtualPad& virtualPad;
 };
 
 // A key press the window keeps for itself (fullscreen) never reaches the game.
@@ -51,7 +49,6 @@ bool handle(const SDL_Event& e, Host& h) {
     const auto now = TickClock::now();
     GameWindow& window = h.window;
     GameCore& core = h.core;
-    if (h.virtualPad.handle(e)) return true;
     for (const PadKeyChange& c : h.pads.handle(e))
         present(window, core, c.down ? core.keyDown(c.code, 0, now) : core.keyUp(c.code, 0, now));
     switch (e.type) {
@@ -88,7 +85,7 @@ bool handleQueued(Host& h) {
 
 }  // namespace
 
-int runMiravoltIn(GameWindow& window, const HostHooks& hooks, const CommandLine& line) {
+int runMiravoltIn(GameWindow& window, const HostHooks<GameWindow>& hooks, const CommandLine& line) {
     ReplayFile record(line.record);
     GameCore core;
     core.finished = [&record](std::string_view token) { std::cerr << record.append(token); };
@@ -98,8 +95,7 @@ int runMiravoltIn(GameWindow& window, const HostHooks& hooks, const CommandLine&
     window.show();
     if (hooks.shown) hooks.shown(window);
     SdlPads pads;
-    VirtualPad virtualPad(pads);
-    Host host{window, core, pads, virtualPad};
+    Host host{window, core, pads};
     const int socket = window.displaySocket();
     long ticks = 0;
     auto padsRead = TickClock::now();

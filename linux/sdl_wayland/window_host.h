@@ -1,7 +1,8 @@
-// The window host: Form1 in a real window on Linux (X11 or Wayland).
+// The SDL window host: Form1 in a window on Wayland, until the native
+// Wayland host lands (the test pad drives only the X11 host).
 //
 // Implements: the one loop of the program: the core's start-up before the
-//   window shows, then waiting (app/event_wait.h) until an event comes or
+//   window shows, then waiting (event_wait.h) until an event comes or
 //   the core's next tick is due; key presses (auto-repeats too) and releases
 //   in the game's key codes, the loss of the keyboard focus, and ticks handed
 //   to the core (core/game_core.h); the rectangles it answers sent to the
@@ -9,7 +10,7 @@
 //   (uncovered, shown, resized, its textures lost); ending on SDL_QUIT
 //   (window closed, SIGINT, SIGTERM), and when the display watch tells that
 //   the display or the window is gone. F11 and Alt+Enter toggle fullscreen,
-//   Escape leaves it (platform/window_keys.h); game pads (app/sdl_pads.h)
+//   Escape leaves it (platform/window_keys.h); game pads (sdl_pads.h)
 //   give the game their keys in the order they happened, read at every tick
 //   and event, and ten times a second on the waiting screens while one is
 //   plugged in.
@@ -17,19 +18,10 @@
 //   print errors (main does).
 #pragma once
 
-#include <functional>
-
-#include "core/game_core.h"
+#include "core/host_hooks.h"
 #include "platform/command_line.h"
 
 class GameWindow;
-
-// For benches: what they watch and do while the real loop runs.
-struct HostHooks {
-    std::function<void(GameWindow&)> shown;                            // once the first picture shows
-    std::function<void(const GameCore&, const TickTiming&)> afterTick;  // after each tick is presented
-    long tickLimit = 0;  // the loop ends after this many ticks; 0: only when the window closes
-};
 
 // Called once by main, with the command line (fullscreen, the replay to
 // play, the file to record each game's replay in). Returns
@@ -40,4 +32,4 @@ int runMiravolt(const CommandLine& line = {});
 
 // The same in a window of the caller's (a bench's, which may run other
 // loops in it afterwards).
-int runMiravoltIn(GameWindow& window, const HostHooks& hooks, const CommandLine& line = {});
+int runMiravoltIn(GameWindow& window, const HostHooks<GameWindow>& hooks, const CommandLine& line = {});

@@ -22,10 +22,6 @@
 
 #include "platform/pad_keys.h"
 
-// How often the waiting screens read a plugged-in pad: ten times a second
-// at most, and never without a pad.
-inline constexpr std::chrono::milliseconds kPadReadPeriod{100};
-
 class SdlPads {
 public:
     // Called once by the host, after the window opened.
