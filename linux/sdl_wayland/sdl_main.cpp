@@ -12,7 +12,7 @@
 int main(int argc, char** argv) {
     const CommandLine line = readCommandLine(argc, argv);
     try {
-        return runMiravolt(line.fullscreen);
+        return runMiravolt(line);
     } catch (const std::exception& e) {
         std::cerr << "miravolt: " << e.what() << '\n';
         return 1;

@@ -1,11 +1,14 @@
 // The window host: Form1 in a real window on Linux (see window_host.h).
 #include "linux/sdl_wayland/window_host.h"
 
+#include <iostream>
+
 #include "linux/sdl_wayland/display_watch.h"
 #include "linux/sdl_wayland/event_wait.h"
 #include "linux/sdl_wayland/game_window.h"
 #include "linux/sdl_wayland/sdl_keys.h"
 #include "linux/sdl_wayland/sdl_pads.h"
+#include "platform/replay_file.h"
 #include "platform/window_keys.h"
 
 namespace {
@@ -82,9 +85,12 @@ bool handleQueued(Host& h) {
 
 }  // namespace
 
-int runMiravoltIn(GameWindow& window, const HostHooks<GameWindow>& hooks) {
+int runMiravoltIn(GameWindow& window, const HostHooks<GameWindow>& hooks, const CommandLine& line) {
+    ReplayFile record(line.record);
     GameCore core;
+    core.finished = [&record](std::string_view token) { std::cerr << record.append(token); };
     core.load(TickClock::now());
+    if (line.replay) core.play(*line.replay, TickClock::now());
     window.repaint(core.picture());
     window.show();
     if (hooks.shown) hooks.shown(window);
@@ -116,8 +122,8 @@ int runMiravoltIn(GameWindow& window, const HostHooks<GameWindow>& hooks) {
     }
 }
 
-int runMiravolt(bool fullscreen) {
+int runMiravolt(const CommandLine& line) {
     GameWindow window;
-    if (fullscreen) window.setFullscreen(true);
-    return runMiravoltIn(window, {});
+    if (line.fullscreen) window.setFullscreen(true);
+    return runMiravoltIn(window, {}, line);
 }

@@ -19,15 +19,17 @@
 #pragma once
 
 #include "core/host_hooks.h"
+#include "platform/command_line.h"
 
 class GameWindow;
 
-// Called once by main, with whether the window starts fullscreen. Returns
+// Called once by main, with the command line (fullscreen, the replay to
+// play, the file to record each game's replay in). Returns
 // the exit status, 0 when the window is closed. Throws NoWindow when there
 // is no display, LostDisplay when it went away, std::exception on other
-// faults.
-int runMiravolt(bool fullscreen = false);
+// faults (the record file that cannot be opened).
+int runMiravolt(const CommandLine& line = {});
 
 // The same in a window of the caller's (a bench's, which may run other
 // loops in it afterwards).
-int runMiravoltIn(GameWindow& window, const HostHooks<GameWindow>& hooks);
+int runMiravoltIn(GameWindow& window, const HostHooks<GameWindow>& hooks, const CommandLine& line = {});
