@@ -181,7 +181,7 @@ def check_test_tables(args):
         with open(path, encoding="utf-8") as f:
             text = f.read()
         for table in re.finditer(r"^\| c?test \|.*\n(?:\|.*\n?)*", text, re.M):
-            listed = {m.group(1) for m in re.finditer(r"^\| `(\w+)` \|", table.group(0), re.M)}
+            listed = {m.group(1) for m in re.finditer(r"^\| `(\w+)`", table.group(0), re.M)}
             source = f"{os.path.relpath(path, args.project)}:{text.count(chr(10), 0, table.start()) + 1}"
             unknown = sorted(listed - tiers.keys())
             check(not unknown, f"{source}: the table of tests names {unknown}, which ctest does not list")
