@@ -17,8 +17,9 @@ CASES = [
     # The Wayland library says "XDG_RUNTIME_DIR is invalid or not set" on its own.
     ("WAYLAND_DISPLAY naming no compositor, no XDG_RUNTIME_DIR", {"WAYLAND_DISPLAY": "nope", "DISPLAY": ""},
      'miravolt: no display found: DISPLAY is not set, and WAYLAND_DISPLAY is "nope" but no display answers there'),
-    ("the same with SDL_VIDEODRIVER=wayland", {"WAYLAND_DISPLAY": "nope", "SDL_VIDEODRIVER": "wayland"},
-     "miravolt: cannot open a window: "),
+    # The Wayland window is the game's own: SDL's variable changes nothing.
+    ("the same with SDL_VIDEODRIVER=wayland", {"WAYLAND_DISPLAY": "nope", "DISPLAY": "", "SDL_VIDEODRIVER": "wayland"},
+     'miravolt: no display found: DISPLAY is not set, and WAYLAND_DISPLAY is "nope" but no display answers there'),
 ]
 
 
