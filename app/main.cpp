@@ -54,7 +54,7 @@ int runWindow(const CommandLine& line) {
         }
     }
     // SDL's window, on X even where it could reach the compositor.
-    if (x11) setenv("SDL_VIDEODRIVER", "x11", 0);
+    if (x11) setenv("SDL_VIDEODRIVER", "x11", 1);
     return runMiravolt(line.fullscreen);
 }
 

@@ -60,6 +60,14 @@ void onName(void*, zxdg_output_v1*, const char*) {}
 void onDescription(void*, zxdg_output_v1*, const char*) {}
 const zxdg_output_v1_listener kOutputSize = {onLogicalPosition, onLogicalSize, onOutputDone, onName, onDescription};
 
+void onCapabilities(void* data, wl_seat*, uint32_t caps) {
+    auto& g = *static_cast<WaylandGlobals*>(data);
+    g.seatHas = caps;
+    if (g.seatChanged) g.seatChanged(caps);
+}
+void onSeatName(void*, wl_seat*, const char*) {}
+const wl_seat_listener kSeat = {onCapabilities, onSeatName};
+
 template <typename T>
 T* bind(wl_registry* registry, uint32_t name, const wl_interface& interface, uint32_t version) {
     return static_cast<T*>(wl_registry_bind(registry, name, &interface, version));
@@ -87,8 +95,10 @@ void onGlobal(void* data, wl_registry* registry, uint32_t name, const char* inte
     else if (which == zxdg_output_manager_v1_interface.name && version >= 2)
         g.outputNames = bind<zxdg_output_manager_v1>(registry, name, zxdg_output_manager_v1_interface, 2);
     // wl_keyboard.repeat_info came with the seat's version 4.
-    else if (which == wl_seat_interface.name && version >= 4 && !g.seat)
+    else if (which == wl_seat_interface.name && version >= 4 && !g.seat) {
         g.seat = bind<wl_seat>(registry, name, wl_seat_interface, 5);
+        wl_seat_add_listener(g.seat, &kSeat, &g);
+    }
     else if (which == wl_output_interface.name && version >= 2) {
         auto o = std::make_unique<WaylandOutput>();
         o->output = bind<wl_output>(registry, name, wl_output_interface, 2);

@@ -14,6 +14,7 @@
 
 #include <wayland-client.h>
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -51,6 +52,9 @@ struct WaylandGlobals {
     wp_fractional_scale_manager_v1* fractional = nullptr;     // none: whole scales only
     zxdg_output_manager_v1* outputNames = nullptr;
     wl_seat* seat = nullptr;
+    // What the seat has now (WL_SEAT_CAPABILITY_*), and who hears when it changes.
+    uint32_t seatHas = 0;
+    std::function<void(uint32_t)> seatChanged;
     std::vector<std::unique_ptr<WaylandOutput>> outputs;
 
     WaylandGlobals() = default;

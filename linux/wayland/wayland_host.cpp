@@ -125,9 +125,9 @@ int runWaylandWindow(const CommandLine& line) {
     const sigset_t waiting = catchStops();
     auto globals = connectToCompositor();
     WaylandGlobals& g = *globals;
+    WaylandKeyboard keyboard(g);
     WaylandWindow window(g, line.fullscreen);
     SurfacePicture picture(g, window.surface());
-    WaylandKeyboard keyboard(g.seat);
     Host host{g, window, picture, keyboard, GameCore{}};
     host.core.load(TickClock::now());
     host.repaint();  // maps the window, the picture in place

@@ -26,18 +26,17 @@ void onModifiers(void* data, wl_keyboard*, uint32_t, uint32_t depressed, uint32_
 void onRepeatInfo(void* data, wl_keyboard*, int32_t rate, int32_t delay) { of(data).repeatInfo(rate, delay); }
 const wl_keyboard_listener kKeys = {onKeymap, onEnter, onLeave, onKey, onModifiers, onRepeatInfo};
 
-void onCapabilities(void* data, wl_seat*, uint32_t caps) { of(data).capabilities(caps); }
-void onSeatName(void*, wl_seat*, const char*) {}
-const wl_seat_listener kSeat = {onCapabilities, onSeatName};
-
 }  // namespace
 
-WaylandKeyboard::WaylandKeyboard(wl_seat* seat) : seat_(seat) {
+WaylandKeyboard::WaylandKeyboard(WaylandGlobals& g) : g_(g) {
     context_ = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
-    if (seat_ && context_) wl_seat_add_listener(seat_, &kSeat, this);
+    if (!g_.seat || !context_) return;
+    g_.seatChanged = [this](uint32_t caps) { capabilities(caps); };
+    capabilities(g_.seatHas);
 }
 
 WaylandKeyboard::~WaylandKeyboard() {
+    g_.seatChanged = nullptr;
     dropKeymap();
     if (keyboard_) wl_keyboard_release(keyboard_);
     if (context_) xkb_context_unref(context_);
@@ -46,7 +45,7 @@ WaylandKeyboard::~WaylandKeyboard() {
 void WaylandKeyboard::capabilities(uint32_t caps) {
     const bool has = (caps & WL_SEAT_CAPABILITY_KEYBOARD) != 0;
     if (has && !keyboard_) {
-        keyboard_ = wl_seat_get_keyboard(seat_);
+        keyboard_ = wl_seat_get_keyboard(g_.seat);
         wl_keyboard_add_listener(keyboard_, &kKeys, this);
     } else if (!has && keyboard_) {
         leave();

@@ -17,6 +17,7 @@
 #include <optional>
 #include <vector>
 
+#include "linux/wayland/wayland_globals.h"
 #include "platform/tick_grid.h"
 
 struct KeyChange {
@@ -28,8 +29,8 @@ struct KeyChange {
 
 class WaylandKeyboard {
 public:
-    // Called once by the host with the seat (none: no keyboard ever).
-    explicit WaylandKeyboard(wl_seat* seat);
+    // Called once by the host: follows the globals' seat (none: no keyboard ever).
+    explicit WaylandKeyboard(WaylandGlobals& globals);
     ~WaylandKeyboard();
     WaylandKeyboard(const WaylandKeyboard&) = delete;
     WaylandKeyboard& operator=(const WaylandKeyboard&) = delete;
@@ -53,7 +54,7 @@ private:
     void dropKeymap();
     int shift() const;
 
-    wl_seat* seat_;
+    WaylandGlobals& g_;
     wl_keyboard* keyboard_ = nullptr;
     xkb_context* context_ = nullptr;
     xkb_keymap* keymap_ = nullptr;
