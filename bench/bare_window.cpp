@@ -17,7 +17,7 @@
 #include <cstdio>
 #include <string_view>
 
-#include "app/event_wait.h"
+#include "linux/sdl_wayland/event_wait.h"
 #include "core/game_core.h"
 #include "platform/canvas.h"
 #include "platform/zoom.h"

@@ -21,7 +21,7 @@ case $rounds$jobs in *[!0-9]*) echo "rounds and jobs are whole numbers" >&2; exi
 
 for tool in cmake ninja make; do
     command -v "$tool" >/dev/null 2>&1 ||
-        { echo "build_time.sh: no $tool; install with: sh scripts/ensure-packages cmake ninja-build make" >&2; exit 1; }
+        { echo "build_time.sh: no $tool; install with: sh scripts/ensure-packages build bench" >&2; exit 1; }
 done
 
 top=build/build-time
@@ -59,4 +59,4 @@ printf '%-34s %8s\n' "generator" "wall s"
 printf '%-34s %8s\n' "Ninja, -j $jobs" "$(median ninja)"
 printf '%-34s %8s\n' "Unix Makefiles, -j $jobs" "$(median make-parallel)"
 printf '%-34s %8s\n' "Unix Makefiles, no -j (one job)" "$(median make-serial)"
-echo "program: $(stat -c %s "$top/ninja/app/miravolt") bytes"
+echo "program: $(stat -c %s "$top/ninja/linux/miravolt") bytes"

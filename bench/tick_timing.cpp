@@ -27,8 +27,8 @@
 #include <thread>
 #include <vector>
 
-#include "app/game_window.h"
-#include "app/window_host.h"
+#include "linux/sdl_wayland/game_window.h"
+#include "linux/sdl_wayland/window_host.h"
 #include "bench/busy_game.h"
 #include "bench/percentile.h"
 

@@ -115,7 +115,7 @@ def main():
     parser.add_argument("--hidden-games", type=int, default=0)
     args = parser.parse_args()
     how = build_folders.native_build(args.build)
-    miravolt = build_folders.program(args.build, "app", "miravolt", how)
+    miravolt = build_folders.program(args.build, "linux", "miravolt", how)
     floor = build_folders.program(args.build, "bench", "miravolt-bench-wayland-floor", how)
     build_folders.tools({"sway": "sway", "swaymsg": "sway", "wtype": "wtype"})
 

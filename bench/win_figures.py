@@ -20,7 +20,7 @@ measured in the same run on one private Xvfb screen:
              program, Wine's server and the X server, in ms of CPU per
              second (from the scheduler, /proc/PID/task/*/schedstat); Wine
              beside the idle bare window, and the Linux window's running
-             game (--linux-build's app/miravolt), for comparison
+             game (--linux-build's linux/miravolt), for comparison
 
 --win-build is a Windows build made with -DMIRAVOLT_WIN_TESTS=ON (its Wine
 prefix, DIR/wine, is the one the tests use); --linux-build any native build.

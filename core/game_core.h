@@ -1,5 +1,5 @@
 // GameCore: Form1 running, with no clock and no operating system inside.
-// Every host drives one: the Linux window (app/), the Windows window (win/),
+// Every host drives one: the Linux window (linux/), the Windows window (win/),
 // the page (web/), the headless driver (tools/) and the benches.
 //
 // Implements: the canvas engine and the game state; Form_Load, the key

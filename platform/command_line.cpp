@@ -22,14 +22,23 @@ constexpr std::string_view kHelpOption = "  -h, --help      print this help and 
 }  // namespace
 
 CommandLine readCommandLine(int argc, const char* const* argv) {
-    if (argc <= 1) return {};
-    const std::string_view first = argv[1];
-    // One option at a time: a second word is a mistake, whatever it is.
-    if (argc > 2) return {Request::Misuse, argv[2]};
-    if (first == "--help" || first == "-h" || (kSlashQuestionIsHelp && first == "/?")) return {Request::Help, {}};
-    if (first == "--version") return {Request::Version, {}};
-    if (first == "--fullscreen") return {Request::Play, {}, true};
-    return {Request::Misuse, std::string(first)};
+    CommandLine line;
+    bool answered = false;  // --help or --version taken
+    // --fullscreen goes with either question, in either order; each option
+    // comes once, and --help and --version never together.
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view word = argv[i];
+        const bool help = word == "--help" || word == "-h" || (kSlashQuestionIsHelp && word == "/?");
+        if (word == "--fullscreen" && !line.fullscreen) {
+            line.fullscreen = true;
+        } else if ((help || word == "--version") && !answered) {
+            line.request = help ? Request::Help : Request::Version;
+            answered = true;
+        } else {
+            return {Request::Misuse, std::string(word)};
+        }
+    }
+    return line;
 }
 
 std::string helpText(std::string_view environment) {

@@ -61,12 +61,21 @@ INSTANTIATE_TEST_SUITE_P(
                       Arguments{"SlashH", {"/h"}, Request::Misuse, "/h"},
                       Arguments{"SlashQuestionTwice", {"/??"}, Request::Misuse, "/??"},
                       Arguments{"SlashQuestionThenWord", {"/?", "x"}, Request::Misuse, "x"},
-                      // A second word is never taken, even a good option.
+                      // --help and --version never together, nor anything twice.
                       Arguments{"HelpThenVersion", {"--help", "--version"}, Request::Misuse, "--version"},
+                      Arguments{"VersionThenHelp", {"--version", "-h"}, Request::Misuse, "-h"},
+                      Arguments{"HelpTwice", {"--help", "--help"}, Request::Misuse, "--help"},
                       Arguments{"VersionThenWord", {"--version", "x"}, Request::Misuse, "x"},
                       Arguments{"Fullscreen", {"--fullscreen"}, Request::Play, "", true},
                       Arguments{"FullscreenTwice", {"--fullscreen", "--fullscreen"}, Request::Misuse, "--fullscreen"},
-                      Arguments{"FullscreenThenHelp", {"--fullscreen", "--help"}, Request::Misuse, "--help"},
+                      Arguments{"FullscreenThenWord", {"--fullscreen", "x"}, Request::Misuse, "x"},
+                      // --fullscreen goes with either question, in either order.
+                      Arguments{"FullscreenThenHelp", {"--fullscreen", "--help"}, Request::Help, "", true},
+                      Arguments{"HelpThenFullscreen", {"-h", "--fullscreen"}, Request::Help, "", true},
+                      Arguments{"FullscreenThenVersion", {"--fullscreen", "--version"}, Request::Version, "", true},
+                      Arguments{"VersionThenFullscreen", {"--version", "--fullscreen"}, Request::Version, "", true},
+                      Arguments{"FullscreenVersionFullscreen", {"--fullscreen", "--version", "--fullscreen"},
+                                Request::Misuse, "--fullscreen"},
                       Arguments{"FullscreenWithAValue", {"--fullscreen=1"}, Request::Misuse, "--fullscreen=1"},
                       Arguments{"FullscreenShort", {"-f"}, Request::Misuse, "-f"}),
     [](const auto& info) { return std::string(info.param.name); });

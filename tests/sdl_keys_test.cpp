@@ -3,7 +3,7 @@
 #include <SDL2/SDL_keyboard.h>
 #include <gtest/gtest.h>
 
-#include "app/sdl_keys.h"
+#include "linux/sdl_wayland/sdl_keys.h"
 #include "tests/case_name.h"
 
 namespace {

@@ -32,13 +32,14 @@ if [ "$bad" = 1 ]; then
 fi
 port=$digits
 
-sh scripts/ensure-packages cmake ninja-build g++ pkg-config \
-    libsdl2-dev libsdl2-ttf-dev libpng-dev fonts-misaki emscripten node-acorn python3
+sh scripts/ensure-packages build page
+# The port must be free before a build, not after it; serve.py binds the same way.
+if ! python3 -c 'import socket, sys; socket.create_server(("127.0.0.1", int(sys.argv[1])))' "$port" 2>/dev/null; then
+    echo "play: port $port on 127.0.0.1 is taken (by another server?); choose another with --port N" >&2
+    exit 1
+fi
 echo "play: building the page (slow only the first time); the log is in $PWD/build/web.log" >&2
 sh scripts/build-step build/web.log build/release --target miravolt-bake-glyphs --target miravolt-make-icon \
     -- -DCMAKE_BUILD_TYPE=Release
-sh scripts/build-step --append build/web.log build/web -- -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_TOOLCHAIN_FILE="$PWD/web/toolchain.cmake" \
-    -DMIRAVOLT_GLYPH_BAKER="$PWD/build/release/miravolt-bake-glyphs" \
-    -DMIRAVOLT_PNG_ICON_MAKER="$PWD/build/release/miravolt-make-icon"
+sh scripts/cross-build --append build/web.log page build/web build/release
 exec python3 web/serve.py build/web/web/page "$port"

@@ -1,8 +1,5 @@
-# Debian's emscripten as it is, for the browser page:
-#
-#   cmake -S . -B build/web -G Ninja -DCMAKE_BUILD_TYPE=Release \
-#     -DCMAKE_TOOLCHAIN_FILE=web/toolchain.cmake -DMIRAVOLT_GLYPH_BAKER=<native miravolt-bake-glyphs> \
-#     -DMIRAVOLT_PNG_ICON_MAKER=<native miravolt-make-icon>
+# Debian's emscripten as it is, for the browser page, which
+# scripts/cross-build makes (sh scripts/cross-build LOG page FOLDER NATIVE).
 #
 # On top of emscripten's own toolchain file it gives every emscripten tool,
 # at configure time and for each compile and link (through the launchers):

@@ -1,11 +1,6 @@
-# Debian's mingw-w64 (GCC, posix thread model) for the Windows program:
-#
-#   cmake -S . -B build/win -G Ninja -DCMAKE_BUILD_TYPE=Release \
-#     -DCMAKE_TOOLCHAIN_FILE=win/toolchain.cmake \
-#     -DMIRAVOLT_GLYPH_BAKER=<native miravolt-bake-glyphs> \
-#     -DMIRAVOLT_ICO_MAKER=<native miravolt-make-ico>
-#
-# (win/build does all of it in one command.) The posix thread model, not the
+# Debian's mingw-w64 (GCC, posix thread model) for the Windows program,
+# which scripts/cross-build makes (sh scripts/cross-build LOG windows FOLDER
+# NATIVE; win/build does all of it in one command). The posix thread model, not the
 # win32 one: with it std::chrono::steady_clock reads QueryPerformanceCounter;
 # the win32 model's reads the wall clock, which jumps when the clock is set,
 # and the tick grid would jump with it.

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <string>
 
-#include "app/shown_zoom.h"
+#include "linux/sdl_wayland/shown_zoom.h"
 #include "fractional-scale-v1-client-protocol.h"
 #include "game/design.h"
 #include "linux/wayland/scaled_place.h"

@@ -1,6 +1,6 @@
 """The writing end of the game's MIRAVOLT_VIRTUAL_PAD FIFO: a game pad for
 the tests and benches of the Linux window, on machines with none to plug
-(app/virtual_pad.h has the lines it takes)."""
+(linux/virtual_pad.h has the lines it takes)."""
 
 import errno
 import os

@@ -9,7 +9,7 @@ pictures); from the second game on every game does the same work again, so
 the last game must end within --bound-kib of where the second one ended.
 
 Prints one line per game and exits non-zero when memory grew. By hand:
-    PYTHONPATH=. python3 tests/longrun/memory_games.py --miravolt build/bench/app/miravolt --games 5
+    PYTHONPATH=. python3 tests/longrun/memory_games.py --miravolt build/bench/linux/miravolt --games 5
 run from the project's root, where PYTHONPATH=. finds tests.harness as ctest's setting does.
 """
 

@@ -17,7 +17,7 @@ fi
 # CMake wraps its messages across lines.
 said=$(tr -s ' \n' '  ' <"$tmp/err")
 case "$said" in
-*"/app/miravolt is not built: run cmake --build $tmp/tree first"*) ;;
+*"/linux/miravolt is not built: run cmake --build $tmp/tree first"*) ;;
 *) fail "cmake --install did not say what to build; it said: $said" ;;
 esac
 [ ! -e "$tmp/prefix" ] || fail "cmake --install copied files before it stopped: $(find "$tmp/prefix" -type f)"

@@ -1,17 +1,17 @@
 // GameWindow: Form1's window on the screen (see game_window.h).
-#include "app/game_window.h"
+#include "linux/sdl_wayland/game_window.h"
 
 #include <algorithm>
 #include <array>
 #include <string>
 #include <string_view>
 
-#include "app/display_watch.h"
-#include "app/event_wait.h"
-#include "app/held_stderr.h"
-#include "app/shown_zoom.h"
-#include "app/wayland_picture.h"
-#include "app/x11_picture.h"
+#include "linux/sdl_wayland/display_watch.h"
+#include "linux/sdl_wayland/event_wait.h"
+#include "linux/held_stderr.h"
+#include "linux/sdl_wayland/shown_zoom.h"
+#include "linux/sdl_wayland/wayland_picture.h"
+#include "linux/sdl_wayland/x11_picture.h"
 #include "game/design.h"
 #include "platform/zoom.h"
 

@@ -1,5 +1,5 @@
 // SDL's keys in the game's key codes (see sdl_keys.h).
-#include "app/sdl_keys.h"
+#include "linux/sdl_wayland/sdl_keys.h"
 
 #include "platform/key_codes.h"
 

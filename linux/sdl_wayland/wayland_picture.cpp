@@ -1,5 +1,5 @@
 // WaylandPicture (see wayland_picture.h).
-#include "app/wayland_picture.h"
+#include "linux/sdl_wayland/wayland_picture.h"
 
 #include <SDL2/SDL_syswm.h>
 #include <sys/mman.h>
@@ -13,8 +13,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/display_watch.h"
-#include "app/shown_zoom.h"
+#include "linux/sdl_wayland/display_watch.h"
+#include "linux/sdl_wayland/shown_zoom.h"
 #include "viewporter-client-protocol.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "platform/command_line.h"
-#include "app/window_host.h"
+#include "linux/sdl_wayland/window_host.h"
 #include "linux/wayland/wayland_globals.h"
 #include "linux/wayland/wayland_host.h"
 

@@ -1,5 +1,5 @@
 // The Linux window's wait (see event_wait.h).
-#include "app/event_wait.h"
+#include "linux/sdl_wayland/event_wait.h"
 
 #include <SDL2/SDL_error.h>
 #include <SDL2/SDL_syswm.h>

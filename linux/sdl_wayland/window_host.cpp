@@ -1,12 +1,12 @@
 // The window host: Form1 in a real window on Linux (see window_host.h).
-#include "app/window_host.h"
+#include "linux/sdl_wayland/window_host.h"
 
-#include "app/display_watch.h"
-#include "app/event_wait.h"
-#include "app/game_window.h"
-#include "app/sdl_keys.h"
-#include "app/sdl_pads.h"
-#include "app/virtual_pad.h"
+#include "linux/sdl_wayland/display_watch.h"
+#include "linux/sdl_wayland/event_wait.h"
+#include "linux/sdl_wayland/game_window.h"
+#include "linux/sdl_wayland/sdl_keys.h"
+#include "linux/sdl_pads.h"
+#include "linux/virtual_pad.h"
 #include "platform/window_keys.h"
 
 namespace {

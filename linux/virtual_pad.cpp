@@ -1,5 +1,5 @@
 // VirtualPad: a pad for tests and benches (see virtual_pad.h).
-#include "app/virtual_pad.h"
+#include "linux/virtual_pad.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -13,7 +13,7 @@
 #include <stdexcept>
 #include <string_view>
 
-#include "app/sdl_pads.h"
+#include "linux/sdl_pads.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // SdlPads: game pads in the Linux window (see sdl_pads.h).
-#include "app/sdl_pads.h"
+#include "linux/sdl_pads.h"
 
 #include <algorithm>
 #include <optional>

@@ -1,5 +1,5 @@
 // X11Picture (see x11_picture.h).
-#include "app/x11_picture.h"
+#include "linux/sdl_wayland/x11_picture.h"
 
 #include <SDL2/SDL_syswm.h>
 #include <X11/Xutil.h>
@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
-#include "app/shown_zoom.h"
+#include "linux/sdl_wayland/shown_zoom.h"
 
 // The picture's own connection to the X server, beside SDL's. The server
 // answers each shared put with a completion event on the connection that

@@ -1,5 +1,5 @@
 // HeldStderr (see held_stderr.h).
-#include "app/held_stderr.h"
+#include "linux/held_stderr.h"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -1,5 +1,5 @@
 // Display watch (see display_watch.h).
-#include "app/display_watch.h"
+#include "linux/sdl_wayland/display_watch.h"
 
 #include <SDL2/SDL_syswm.h>
 #include <unistd.h>
