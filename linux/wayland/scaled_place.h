@@ -7,7 +7,9 @@
 //   buffer covers: a rectangle of window (logical) pixels whose corners fall
 //   on whole device pixels, so the buffer is exactly its device pixels and
 //   the compositor copies it pixel for pixel. Scales are in 120ths, as
-//   fractional scaling gives them (180 is 150 %).
+//   fractional scaling gives them (180 is 150 %). The buffer never reaches
+//   past the window: where the picture fills the window to within a step
+//   (two window pixels at 150 %), a screen pixel at its edge may be cut.
 // Does not: talk to the compositor or draw. Plain C++.
 #pragma once
 
