@@ -1,7 +1,10 @@
 // WaylandWindow (see wayland_window.h).
 #include "linux/wayland/wayland_window.h"
 
+#include <libdecor.h>
+
 #include <algorithm>
+#include <stdexcept>
 #include <string>
 
 #include "linux/sdl_wayland/shown_zoom.h"
@@ -30,7 +33,7 @@ const xdg_toplevel_listener kToplevel = {onToplevelConfigure, onClose, onBounds,
 
 void onConfigure(void* data, xdg_surface* surface, uint32_t serial) {
     xdg_surface_ack_configure(surface, serial);
-    of(data).configured(serial);
+    of(data).configured();
 }
 const xdg_surface_listener kSurface = {onConfigure};
 
@@ -42,6 +45,23 @@ void onPreferredScale(void* data, wp_fractional_scale_v1*, uint32_t scale) {
     of(data).preferredScale(static_cast<int>(scale));
 }
 const wp_fractional_scale_v1_listener kScale = {onPreferredScale};
+
+// libdecor's frame.
+void onDecoratedConfigure(libdecor_frame* frame, libdecor_configuration* configuration, void* data) {
+    of(data).decoratedConfigure(frame, configuration);
+}
+void onDecoratedClose(libdecor_frame*, void* data) { of(data).close(); }
+// The frame's parts are synchronized children of the window's surface.
+void onDecoratedCommit(libdecor_frame*, void* data) { wl_surface_commit(of(data).surface()); }
+void onDismissPopup(libdecor_frame*, const char*, void*) {}
+libdecor_frame_interface kDecorated = {onDecoratedConfigure, onDecoratedClose, onDecoratedCommit, onDismissPopup,
+                                       nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                       nullptr, nullptr};
+
+std::string decorError;
+void onDecorError(libdecor*, libdecor_error, const char* message) { decorError = message ? message : "?"; }
+libdecor_interface kDecor = {onDecorError, nullptr, nullptr, nullptr, nullptr, nullptr,
+                             nullptr, nullptr, nullptr, nullptr, nullptr};
 
 // The size of the output the window will most likely open on, in window
 // pixels: the first one.
@@ -73,7 +93,16 @@ WaylandWindow::WaylandWindow(WaylandGlobals& g, bool fullscreen) : g_(g) {
         fractionalScale_ = wp_fractional_scale_manager_v1_get_fractional_scale(g.fractional, surface_);
         wp_fractional_scale_v1_add_listener(fractionalScale_, &kScale, this);
     }
-    xdg_ = xdg_wm_base_get_xdg_surface(g.shell, surface_);
+    if (g.decorations) openToplevel(fullscreen);
+    else openDecorated(fullscreen);
+    while (!configured_) {
+        if (!decorError.empty()) throw std::runtime_error("cannot open a window: " + decorError);
+        if (wl_display_dispatch(g.display) < 0) throwLost(g.display);
+    }
+}
+
+void WaylandWindow::openToplevel(bool fullscreen) {
+    xdg_ = xdg_wm_base_get_xdg_surface(g_.shell, surface_);
     xdg_surface_add_listener(xdg_, &kSurface, this);
     toplevel_ = xdg_surface_get_toplevel(xdg_);
     xdg_toplevel_add_listener(toplevel_, &kToplevel, this);
@@ -81,17 +110,43 @@ WaylandWindow::WaylandWindow(WaylandGlobals& g, bool fullscreen) : g_(g) {
     xdg_toplevel_set_title(toplevel_, caption.c_str());
     xdg_toplevel_set_app_id(toplevel_, "miravolt");
     xdg_toplevel_set_min_size(toplevel_, kSurfaceWidth, kSurfaceHeight);
-    if (g.decorations) {
-        frame_ = zxdg_decoration_manager_v1_get_toplevel_decoration(g.decorations, toplevel_);
-        zxdg_toplevel_decoration_v1_set_mode(frame_, ZXDG_TOPLEVEL_DECORATION_V1_MODE_SERVER_SIDE);
-    }
+    frame_ = zxdg_decoration_manager_v1_get_toplevel_decoration(g_.decorations, toplevel_);
+    zxdg_toplevel_decoration_v1_set_mode(frame_, ZXDG_TOPLEVEL_DECORATION_V1_MODE_SERVER_SIDE);
     if (fullscreen) xdg_toplevel_set_fullscreen(toplevel_, nullptr);
     wl_surface_commit(surface_);
-    while (!configured_)
-        if (wl_display_dispatch(g.display) < 0) throwLost(g.display);
+}
+
+void WaylandWindow::openDecorated(bool fullscreen) {
+    decor_ = libdecor_new(g_.display, &kDecor);
+    if (!decor_) throw std::runtime_error("cannot open a window: libdecor did not start");
+    decorFrame_ = libdecor_decorate(decor_, surface_, &kDecorated, this);
+    if (!decorFrame_) throw std::runtime_error("cannot open a window: libdecor made no frame");
+    const std::string caption(kCaption);
+    libdecor_frame_set_title(decorFrame_, caption.c_str());
+    libdecor_frame_set_app_id(decorFrame_, "miravolt");
+    libdecor_frame_set_min_content_size(decorFrame_, kSurfaceWidth, kSurfaceHeight);
+    if (fullscreen) libdecor_frame_set_fullscreen(decorFrame_, nullptr);
+    libdecor_frame_map(decorFrame_);
+}
+
+void WaylandWindow::decoratedConfigure(libdecor_frame* frame, libdecor_configuration* c) {
+    int width = 0;
+    int height = 0;
+    if (!libdecor_configuration_get_content_size(c, frame, &width, &height)) width = height = 0;
+    libdecor_window_state state = LIBDECOR_WINDOW_STATE_NONE;
+    libdecor_configuration_get_window_state(c, &state);
+    configureToplevel(width, height, (state & LIBDECOR_WINDOW_STATE_FULLSCREEN) != 0);
+    // The frame is drawn around the size the window takes.
+    libdecor_state* taken = libdecor_state_new(pendingWidth_ > 0 ? pendingWidth_ : kSurfaceWidth * zoom_,
+                                                pendingHeight_ > 0 ? pendingHeight_ : kSurfaceHeight * zoom_);
+    libdecor_frame_commit(frame, taken, c);
+    libdecor_state_free(taken);
+    configured();
 }
 
 WaylandWindow::~WaylandWindow() {
+    if (decorFrame_) libdecor_frame_unref(decorFrame_);
+    if (decor_) libdecor_unref(decor_);
     if (frame_) zxdg_toplevel_decoration_v1_destroy(frame_);
     if (toplevel_) xdg_toplevel_destroy(toplevel_);
     if (xdg_) xdg_surface_destroy(xdg_);
@@ -105,7 +160,7 @@ void WaylandWindow::configureToplevel(int width, int height, bool fullscreen) {
     pendingFullscreen_ = fullscreen;
 }
 
-void WaylandWindow::configured(uint32_t) {
+void WaylandWindow::configured() {
     // No size: the window's own.
     const int width = pendingWidth_ > 0 ? pendingWidth_ : kSurfaceWidth * zoom_;
     const int height = pendingHeight_ > 0 ? pendingHeight_ : kSurfaceHeight * zoom_;
@@ -119,6 +174,11 @@ void WaylandWindow::configured(uint32_t) {
 }
 
 void WaylandWindow::setFullscreen(bool on) {
+    if (decorFrame_) {
+        if (on) libdecor_frame_set_fullscreen(decorFrame_, nullptr);
+        else libdecor_frame_unset_fullscreen(decorFrame_);
+        return;
+    }
     if (on) xdg_toplevel_set_fullscreen(toplevel_, nullptr);
     else xdg_toplevel_unset_fullscreen(toplevel_);
 }

@@ -3,14 +3,16 @@
 // Implements: the window's surface as an xdg toplevel with the caption,
 //   app_id "miravolt" (the desktop file's name, for its icon), a smallest
 //   size of one zoom, frames drawn by the compositor where it offers them
-//   (xdg-decoration); every size the compositor gives it taken (its own
+//   (xdg-decoration), else by libdecor; every size the compositor gives it
+//   taken (its own
 //   size, the largest whole zoom that fits half the output, when the
 //   compositor leaves the choice to it); fullscreen asked for and followed;
 //   the close request; the scale to draw at: the compositor's preferred
 //   fractional scale where it offers wp_fractional_scale_v1, else the largest
 //   whole scale of the outputs the window is on.
 // Does not: draw (SurfacePicture does) or wait (the host does). Where the
-//   compositor draws no frames the window has none.
+//   compositor draws no frames (GNOME's), libdecor draws them and plays the
+//   toplevel's part.
 #pragma once
 
 #include <wayland-client.h>
@@ -23,6 +25,9 @@ struct xdg_surface;
 struct xdg_toplevel;
 struct zxdg_toplevel_decoration_v1;
 struct wp_fractional_scale_v1;
+struct libdecor;
+struct libdecor_frame;
+struct libdecor_configuration;
 
 class WaylandWindow {
 public:
@@ -54,12 +59,16 @@ public:
 
     // For the listeners.
     void configureToplevel(int width, int height, bool fullscreen);
-    void configured(uint32_t serial);
+    void configured();
     void close() { closeRequested_ = true; }
     void entered(wl_output* output, bool in);
     void preferredScale(int scale);
 
+    void decoratedConfigure(libdecor_frame* frame, libdecor_configuration* configuration);
+
 private:
+    void openToplevel(bool fullscreen);
+    void openDecorated(bool fullscreen);
     void followOutputs();
 
     WaylandGlobals& g_;
@@ -67,6 +76,9 @@ private:
     xdg_surface* xdg_ = nullptr;
     xdg_toplevel* toplevel_ = nullptr;
     zxdg_toplevel_decoration_v1* frame_ = nullptr;
+    // Where the compositor draws no frames: libdecor's toplevel in place of the above.
+    libdecor* decor_ = nullptr;
+    libdecor_frame* decorFrame_ = nullptr;
     wp_fractional_scale_v1* fractionalScale_ = nullptr;
     std::vector<wl_output*> on_;  // the outputs the window is on
     int zoom_ = 1;

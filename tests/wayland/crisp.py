@@ -20,7 +20,7 @@ import time
 from tests.harness import game_process, game_view as view
 from tests.harness import sway as ws
 from tests.harness.checks import check, run_checks
-from tests.harness import kwin as wk
+from tests.harness import compositors as wc
 from tests.wayland.floating import shows_title
 
 FORM_W, FORM_H = view.FORM_W, view.FORM_H
@@ -92,8 +92,8 @@ def check_whole_scale(args):
 
 
 def check_fractional_scale(args):
-    with wk.KWin(1.5) as kwin:
-        with wk.Game(args, kwin, extra_env={"WAYLAND_DEBUG": "client"}) as game:
+    with wc.kwin(1.5) as kwin:
+        with wc.Game(args, kwin, extra_env={"WAYLAND_DEBUG": "client"}) as game:
             deadline = time.monotonic() + 20
             while not pictures(game.stderr_text()):
                 check(game.proc.poll() is None, f"the game ended: {game.stderr_text()[-2000:]}")
