@@ -97,11 +97,13 @@ def weston(width=1280, height=1024):
 
 
 class Game:
-    """miravolt on one of these compositors, its stderr kept (WAYLAND_DEBUG's trace goes
-    there). Use as a context manager; `extra_env` is added."""
+    """miravolt on a compositor (anything with env()), its stderr kept
+    (WAYLAND_DEBUG's trace goes there). Use as a context manager;
+    `extra_env` is added to the environment."""
 
-    def __init__(self, args, compositor, extra_env=None):
-        env = game_environment(None, leak_check=False)
+    def __init__(self, args, compositor, leak_check=False, extra_env=None):
+        self.args = args
+        env = game_environment(None, leak_check)
         env.update(compositor.env(), **(extra_env or {}))
         self.stderr = tempfile.TemporaryFile(prefix="game")
         self.proc = subprocess.Popen([args.miravolt], env=env, stdin=subprocess.DEVNULL,

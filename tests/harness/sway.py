@@ -19,6 +19,7 @@ import subprocess
 import tempfile
 import time
 
+from tests.harness import compositors
 from tests.harness.checks import Failure, check
 from tests.harness.game_process import end_group, game_environment as x_game_environment
 from tests.harness.pictures import parse_ppm
@@ -170,16 +171,12 @@ def game_environment(sway, leak_check=True):
     return env
 
 
-class Game:
+class Game(compositors.Game):
     """miravolt on a Sway, until its window shows. Use as a context manager."""
 
     def __init__(self, args, sway, leak_check=True, extra_env=None):
-        self.args, self.sway = args, sway
-        self.stderr = tempfile.TemporaryFile(prefix="game")
-        env = game_environment(sway, leak_check)
-        env.update(extra_env or {})
-        self.proc = subprocess.Popen([args.miravolt], env=env, stdin=subprocess.DEVNULL,
-                                     stdout=subprocess.DEVNULL, stderr=self.stderr, start_new_session=True)
+        super().__init__(args, sway, leak_check, extra_env)
+        self.sway = sway
 
     def __enter__(self):
         try:
@@ -188,11 +185,6 @@ class Game:
             self.__exit__(None, None, None)
             raise
         return self
-
-    def __exit__(self, *exc):
-        end_group(self.proc)
-        self.stderr.close()
-        return False
 
     def wait_window(self, within=20):
         """sway's node for the game's window, once it shows."""
@@ -204,10 +196,6 @@ class Game:
                 return node
             check(time.monotonic() < deadline, f"the game's window did not show within {within} s")
             time.sleep(0.05)
-
-    def stderr_text(self):
-        self.stderr.seek(0)
-        return self.stderr.read().decode(errors="replace")
 
     def assert_alive(self):
         status = self.proc.poll()
