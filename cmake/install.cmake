@@ -15,10 +15,16 @@ include(${CMAKE_CURRENT_LIST_DIR}/documents.cmake)
 # ./play --web and win/build build only part of this folder: a missing file
 # is named in one line with the command that makes it, before anything is
 # copied.
+# Every path in brackets: a folder whose name holds a space, a quote or a
+# dollar stays one path in the install script.
+set(made_files "")
+foreach(made "$<TARGET_FILE:miravolt>" ${MIRAVOLT_MANUAL_PAGE} ${MIRAVOLT_CHANGELOG} ${MIRAVOLT_ICON_FILES})
+  string(APPEND made_files " [==[${made}]==]")
+endforeach()
 install(CODE "
-  foreach(made \"$<TARGET_FILE:miravolt>\" \"${MIRAVOLT_MANUAL_PAGE}\" \"${MIRAVOLT_CHANGELOG}\" ${MIRAVOLT_ICON_FILES})
+  foreach(made ${made_files})
     if(NOT EXISTS \"\${made}\")
-      message(FATAL_ERROR \"\${made} is not built: run cmake --build ${PROJECT_BINARY_DIR} first\")
+      message(FATAL_ERROR \"\${made} is not built: run cmake --build \" [==[${PROJECT_BINARY_DIR}]==] \" first\")
     endif()
   endforeach()")
 install(TARGETS miravolt RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})

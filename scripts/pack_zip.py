@@ -12,7 +12,8 @@ The zip holds FOLDER itself (its name, then everything in it) with:
   the umask gave the files on disk;
 - no owner, no extra fields, deflate at level 9.
 
-A zip's times start in 1980: earlier ones are written as 1980-01-01.
+A zip's times start in 1980: earlier ones are written as 1980-01-01. They
+end with 2107: a later time is refused in one line.
 Uses only Debian 12's python3 and its standard library."""
 
 import os
@@ -22,6 +23,7 @@ import time
 import zipfile
 
 ZIP_EPOCH = 315532800  # 1980-01-01 00:00:00 UTC, the first time a zip can hold
+ZIP_LAST = 4354819199  # 2107-12-31 23:59:59 UTC, the last
 UNIX = 3  # the "made by" system, so that unzip reads the modes
 
 
@@ -50,6 +52,9 @@ def entry_time(paths):
         seconds = int(epoch)
     else:
         seconds = max(int(os.lstat(path).st_mtime) for path in paths)
+    if seconds > ZIP_LAST:
+        raise ValueError(f"the time {seconds} is after 2107, the last year a zip can hold"
+                         f"{' (SOURCE_DATE_EPOCH)' if epoch is not None else ''}")
     return time.gmtime(max(seconds, ZIP_EPOCH))[:6]
 
 

@@ -10,7 +10,8 @@
 //   middle of the room the page's layout leaves it; the window icon as the
 //   page's icon; the offline worker (worker.js), and one console warning
 //   that says why when the page will not play offline; one line on the
-//   page that says why the game cannot run, when it cannot.
+//   page that says why the game cannot run, when it cannot; one console
+//   warning for a game pad it cannot read, which it then leaves out.
 // Does not: know the game's rules or its tick grid; the module keeps the
 //   grid and says when the next tick is due.
 "use strict";
@@ -145,15 +146,50 @@
   // Bit 0 D-pad up, 1 D-pad down, 2 south, 3 Start (web_host.cpp).
   const PAD_BUTTONS = [12, 13, 0, 9];
 
+  // Browsers fill every pad's arrays, but an extension or a page script can
+  // replace the API or a pad: whatever cannot be read is left out, said once
+  // in the console, and never stops the game's clock.
+  const padsWarned = new Set();
+  function warnPads(what, e) {
+    if (padsWarned.has(what)) return;
+    padsWarned.add(what);
+    console.warn(`Miravolt leaves out ${what}: ${e && e.message ? e.message : e}`);
+  }
+
+  function padsNow() {
+    try {
+      return Array.from(navigator.getGamepads() || []);
+    } catch (e) {
+      warnPads("the game pads, which cannot be listed", e);
+      return [];
+    }
+  }
+
+  // A pad's buttons as the module's bits and its stick's y, or null for a
+  // pad that is not one of ours.
+  function padState(pad, index) {
+    if (!pads.has(index) || pad.mapping !== "standard") return null;
+    let bits = 0;
+    PAD_BUTTONS.forEach((b, bit) => { if (pad.buttons[b] && pad.buttons[b].pressed) bits |= 1 << bit; });
+    const y = Math.round(Math.max(-1, Math.min(1, Number(pad.axes[1]) || 0)) * 32767);
+    return [bits, y];
+  }
+
   function readPads() {
     if (!pads.size || !navigator.getGamepads) return 0;
     let changed = 0;
-    for (const pad of navigator.getGamepads()) {
-      if (!pad || !pads.has(pad.index) || pad.mapping !== "standard") continue;
-      let bits = 0;
-      PAD_BUTTONS.forEach((b, bit) => { if (pad.buttons[b] && pad.buttons[b].pressed) bits |= 1 << bit; });
-      const y = Math.round(Math.max(-1, Math.min(1, pad.axes[1] || 0)) * 32767);
-      changed |= game.miravolt_pad(pad.index, bits, y, performance.now());
+    for (const pad of padsNow()) {
+      if (!pad) continue;
+      let index, state;
+      try {
+        index = pad.index;
+        state = padState(pad, index);
+      } catch (e) {
+        // Read as let go, so that nothing it held before stays held.
+        warnPads(`game pad ${index}, which cannot be read`, e);
+        state = pads.has(index) ? [0, 0] : null;
+      }
+      if (state) changed |= game.miravolt_pad(index, state[0], state[1], performance.now());
     }
     return changed;
   }

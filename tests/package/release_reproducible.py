@@ -1,7 +1,8 @@
 """The release is the same bytes for anyone: scripts/release runs twice,
 each run building every artefact itself, from two clones of the same
-commit in folders of different paths, under different umasks and time
-zones, and every artefact of the one must have the SHA-256 of the other's.
+commit in folders of different paths (one with a space and a letter that is
+not ASCII), under different umasks and time zones, and every artefact of
+the one must have the SHA-256 of the other's.
 Each artefact that differs is named, with diffoscope's first lines where
 that tool is installed.
 
@@ -32,7 +33,9 @@ import zipfile
 # Two releases that differ in everything a packager's machine may differ in.
 RUNS = [
     {"name": "first", "folder": "a", "umask": 0o022, "tz": "UTC", "refuse_dirty": True},
-    {"name": "second", "folder": "second-run-in-a-longer-folder", "umask": 0o077, "tz": "Asia/Tokyo"},
+    # A space and a letter that is not ASCII in every path, as a user's
+    # folders may have.
+    {"name": "second", "folder": "second run in a longer folder, é", "umask": 0o077, "tz": "Asia/Tokyo"},
 ]
 SKIPPED = 77
 

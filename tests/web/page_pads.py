@@ -6,8 +6,11 @@ starts a game, the D-pad's Down held over three ticks and released fires a
 ball, a quick tap of the south button fires one, the stick pushed down and
 back fires one, and a pad unplugged while Down is held releases it. Nothing
 is scheduled without a pad; with one, ten readings a second at most while
-the title waits. A double click on the picture toggles fullscreen; a
-browser without the Fullscreen API shows and says nothing."""
+the title waits. A pad that cannot be read (no axes, no buttons, a button
+whose state throws) or a list of pads that cannot be had never stops the
+game's clock: each is left out with one console warning, and a good pad
+beside them still plays. A double click on the picture toggles fullscreen;
+a browser without the Fullscreen API shows and says nothing."""
 
 import sys
 import time
@@ -15,6 +18,7 @@ import time
 from tests.harness import game_view as view
 from tests.harness.checks import check
 from tests.web import browser
+from tests.web.page_not_offline import warnings
 from tests.web.page_play import COUNT_WAKE_UPS
 from tests.window import play as window_play
 
@@ -36,8 +40,27 @@ PADS = """
         unplug(i) { const pad = fakePads[i]; fakePads[i] = null; pad.connected = false; announce("gamepaddisconnected", pad); },
         button(i, b, on) { Object.assign(fakePads[i].buttons[b], {pressed: on, touched: on, value: on ? 1 : 0}); },
         stick(i, y) { fakePads[i].axes[1] = y; },
+        // As an extension or a page script may leave a pad: break(i, kind).
+        break(i, kind) {
+            const pad = fakePads[i];
+            if (kind === "no axes") delete pad.axes;
+            if (kind === "no buttons") delete pad.buttons;
+            if (kind === "pressed throws") pad.buttons.forEach((b) => Object.defineProperty(b, "pressed",
+                {get() { throw new Error("pressed is not for reading"); }}));
+        },
+        breakList() {
+            Object.defineProperty(Navigator.prototype, "getGamepads",
+                {value: () => { throw new Error("no pads for you"); }, configurable: true});
+        },
+        mendList() {
+            Object.defineProperty(Navigator.prototype, "getGamepads",
+                {value: () => window.fakePads.slice(), configurable: true});
+        },
     };
 """
+
+# What a script can do to the Gamepad API, each on the pad in its slot.
+BROKEN_PADS = [(1, "no axes"), (2, "no buttons"), (3, "pressed throws")]
 
 # The standard mapping's places.
 SOUTH, START, DPAD_DOWN = 0, 9, 13
@@ -81,6 +104,38 @@ def check_pads(s, status):
     window_play.ball_fired(s, 0, "the stick pushed down and back")
 
 
+def clock_runs(s, status, what):
+    """The game's clock goes on: two readings down from the one shown now."""
+    now = status.reading(s.game_picture().game)
+    check(now is not None, f"{what}: no clock on the status line")
+    s.poll(f"{what}: the clock going on from {now}", lambda sh: (status.reading(sh.game) or 99) <= now - 2,
+           within=4)
+
+
+def check_broken_pads(s, status):
+    s.page.send("Page.addScriptToEvaluateOnNewDocument", {"source": PADS})
+    s.open()
+    page = s.page
+    page.evaluate("pads.plug(0), 0")
+    hold(s, 0, START, 0.25)
+    s.poll("a new game's status line after Start", lambda sh: status.reading(sh.game) in (61, 60, 59), within=3)
+    for slot, kind in BROKEN_PADS:
+        page.evaluate(f"pads.plug({slot}), pads.break({slot}, {kind!r}), 0")
+        clock_runs(s, status, f"a pad with {kind}")
+        said = [w for w in warnings(page) if f"game pad {slot}" in w]
+        check(len(said) == 1, f"a pad with {kind}: the console said {said}, not one warning")
+    page.evaluate("pads.breakList(), 0")
+    clock_runs(s, status, "getGamepads throwing")
+    said = warnings(page)
+    check(len(said) == len(BROKEN_PADS) + 1 and "cannot be listed" in said[-1],
+          f"getGamepads throwing: the console said {said}, not one more warning")
+    print(f"  each left out with one warning, the clock going on: {said}")
+    # The list back, the good pad beside the broken ones still plays.
+    page.evaluate("pads.mendList(), 0")
+    hold(s, 0, DPAD_DOWN, 0.25)
+    window_play.ball_fired(s, 0, "the good pad's Down beside the broken pads")
+
+
 def check_fullscreen(s, status):
     s.open()
     page = s.page
@@ -119,6 +174,7 @@ def main():
     args = browser.arguments(__doc__)
     status = view.StatusLines(args)
     checks = [("pads through the Gamepad API", check_pads),
+              ("pads that cannot be read never stop the clock", check_broken_pads),
               ("a double click toggles fullscreen", check_fullscreen),
               ("no Fullscreen API: nothing shows, nothing fails", check_without_fullscreen)]
     return browser.run(args, [(name, lambda s, fn=fn: fn(s, status)) for name, fn in checks])
