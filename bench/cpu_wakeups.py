@@ -138,7 +138,7 @@ def main():
     if args.seconds <= 0 or args.rounds <= 0:
         sys.exit("cpu_wakeups.py: --seconds and --rounds must be above 0")
     how = build_folders.native_build(args.build)
-    game = build_folders.program(args.build, "app", "miravolt", how)
+    game = build_folders.program(args.build, "linux", "miravolt", how)
     bare = build_folders.program(args.build, "bench", "miravolt-bench-bare", how)
     if args.compare and not os.access(args.compare, os.X_OK):
         sys.exit(f"cpu_wakeups.py: no program {args.compare} (--compare)")

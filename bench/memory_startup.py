@@ -67,7 +67,7 @@ def main():
     if args.rounds <= 0:
         sys.exit("memory_startup.py: --rounds must be above 0")
     how = build_folders.native_build(args.build)
-    game = build_folders.program(args.build, "app", "miravolt", how)
+    game = build_folders.program(args.build, "linux", "miravolt", how)
     bare = build_folders.program(args.build, "bench", "miravolt-bench-bare", how)
     build_folders.tools({"Xvfb": "xvfb", "import": "imagemagick"})
 

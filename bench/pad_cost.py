@@ -109,7 +109,7 @@ def main():
     if args.seconds <= 0 or args.rounds <= 0:
         sys.exit("pad_cost.py: --seconds and --rounds must be above 0")
     how = build_folders.native_build(args.build)
-    game = build_folders.program(args.build, "app", "miravolt", how)
+    game = build_folders.program(args.build, "linux", "miravolt", how)
     build_folders.tools({"Xvfb": "xvfb", "xdotool": "xdotool"})
 
     results = {}

@@ -1,19 +1,17 @@
-// How steadily the window host keeps Timer1's 60 ms beat, beside the two
-// usual ways of timing a game: sleeping 60 ms after each tick, and SDL's
-// repeating timer; and beside the floor, a bare sleep to each absolute
-// deadline with no window and no game at all, which shows what the
-// machine's own scheduling allows. The four loops run one after the other
-// in one run, so they share the machine's noise. The first is the host's
-// own loop (runMiravoltIn), played through key events in SDL's queue; the
-// two others with a game run the same core in the same window and present
-// its answers as the host does.
+// How steadily the X11 host keeps Timer1's 60 ms beat, beside the usual
+// way of timing a game, sleeping 60 ms after each tick, and beside the
+// floor, a bare sleep to each absolute deadline with no window and no game
+// at all, which shows what the machine's own scheduling allows. The three
+// loops run one after the other in one run, so they share the machine's
+// noise. The first is the host's own loop (runX11Window), played through
+// key events sent to its window; the sleeping one runs the same core in a
+// window of its own and presents its answers as the host does.
 //
-//   miravolt-bench-ticks [--ticks N]     (needs a display; Xvfb is fine)
+//   miravolt-bench-ticks [--ticks N]     (needs an X display; Xvfb is fine)
 //
 // N defaults to one whole game, 1017 ticks (61.02 s a loop). Lateness is a
 // tick's start against its place on the ideal grid, start + n * 60 ms, so a
 // loop that drifts shows it growing tick after tick.
-#include <SDL2/SDL.h>
 #include <time.h>
 
 #include <algorithm>
@@ -27,10 +25,13 @@
 #include <thread>
 #include <vector>
 
-#include "linux/sdl_wayland/game_window.h"
-#include "linux/sdl_wayland/window_host.h"
 #include "bench/busy_game.h"
 #include "bench/percentile.h"
+#include "linux/x11/x11_host.h"
+#include "linux/x11/x11_picture.h"
+#include "linux/x11/x11_window.h"
+
+#include <X11/keysym.h>
 
 namespace {
 
@@ -42,7 +43,7 @@ constexpr long kTicksInAGame = 1017;  // 61 s of game clock at 0.06 s a tick
 // fired every few ticks, the picture presented only where it changed.
 class PlayedGame {
 public:
-    explicit PlayedGame(GameWindow& window) : window_(window) {}
+    explicit PlayedGame(X11Window& window) : window_(window) {}
 
     void tick(TickClock::time_point now) {
         game_.clock = now;
@@ -53,10 +54,12 @@ public:
 
 private:
     void present(const CoreAnswer& answer) {
-        if (!answer.changed.empty()) window_.present(game_.core.picture(), answer.changed);
+        if (!answer.changed.empty())
+            window_.picture().put(game_.core.picture(), answer.changed, false, window_.width(), window_.height(),
+                                  window_.mostZoom());
     }
 
-    GameWindow& window_;
+    X11Window& window_;
     BusyGame game_;
     long ticks_ = 0;
 };
@@ -107,38 +110,47 @@ double report(const char* name, const Record& r, long ticks) {
     return nearestRank(late, 99);
 }
 
-// A key as SDL's queue hands it to the window host.
-void pushKey(Uint32 type, SDL_Keycode key) {
-    SDL_Event e{};
-    e.type = type;
-    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-    e.key.keysym.sym = key;
-    SDL_PushEvent(&e);
+// A key sent to the host's window, as the X server hands it a real one.
+void sendKey(X11Window& window, int type, KeySym key) {
+    Display* display = window.display();
+    XEvent e{};
+    e.xkey.type = type;
+    e.xkey.display = display;
+    e.xkey.window = window.window();
+    e.xkey.root = DefaultRootWindow(display);
+    e.xkey.keycode = XKeysymToKeycode(display, key);
+    e.xkey.same_screen = True;
+    XSendEvent(display, window.window(), False, type == KeyPress ? KeyPressMask : KeyReleaseMask, &e);
 }
 
 // (a) The host's own loop, played as PlayedGame plays: its keys go through
-// SDL's queue, so the host's event handling is timed too.
-Record ours(GameWindow& window, long ticks) {
+// the X server, so the host's event handling is timed too.
+Record ours(long ticks) {
     Record r(ticks);
     long played = 0;
-    runMiravoltIn(window, {.shown = [&](GameWindow&) { pushKey(SDL_KEYUP, SDLK_UP); },
-                           .afterTick =
-                               [&](const GameCore& core, const TickTiming& t) {
-                                   // The grid starts when the host handles the Up release.
-                                   if (r.ran.empty()) r.start = t.due - kTickPeriod;
-                                   r.ran.push_back(t.ran);
-                                   r.busyMs.push_back(Ms(TickClock::now() - t.ran).count());
-                                   const long tick = ++played;
-                                   if (!core.due()) pushKey(SDL_KEYUP, SDLK_UP);  // TIME OVER: again
-                                   if (tick % 8 == 0) pushKey(SDL_KEYDOWN, SDLK_DOWN);
-                                   if (tick % 8 == 3) pushKey(SDL_KEYUP, SDLK_DOWN);
-                               },
-                           .tickLimit = ticks});
+    X11Window* shown = nullptr;
+    runX11Window(CommandLine{}, {.shown = [&](X11Window& window) {
+                                      shown = &window;
+                                      sendKey(window, KeyPress, XK_Up);
+                                      sendKey(window, KeyRelease, XK_Up);
+                                  },
+                                  .afterTick =
+                                      [&](const GameCore& core, const TickTiming& t) {
+                                          // The grid starts when the host handles the Up release.
+                                          if (r.ran.empty()) r.start = t.due - kTickPeriod;
+                                          r.ran.push_back(t.ran);
+                                          r.busyMs.push_back(Ms(TickClock::now() - t.ran).count());
+                                          const long tick = ++played;
+                                          if (!core.due()) sendKey(*shown, KeyRelease, XK_Up);  // TIME OVER: again
+                                          if (tick % 8 == 0) sendKey(*shown, KeyPress, XK_Down);
+                                          if (tick % 8 == 3) sendKey(*shown, KeyRelease, XK_Down);
+                                      },
+                                  .tickLimit = ticks});
     r.end = TickClock::now();
     return r;
 }
 
-// (d) The floor: the thread sleeps to each deadline on the same grid
+// (c) The floor: the thread sleeps to each deadline on the same grid
 // (clock_nanosleep on absolute CLOCK_MONOTONIC times, the clock TickClock
 // reads) and does nothing else. Whatever lateness this shows, no loop can
 // beat on this machine.
@@ -158,56 +170,24 @@ Record bareSleep(long ticks) {
     return r;
 }
 
-// Events still reach the window in the loops that do not wait in SDL's
-// queue; returns false once the window is closed.
-bool drainEvents() {
-    SDL_Event e;
-    while (SDL_PollEvent(&e))
-        if (e.type == SDL_QUIT) return false;
-    return true;
-}
-
 // (b) Sleeping one period after each tick (the first sleep comes before the
-// first tick, so all three loops share one grid).
-Record naiveSleep(GameWindow& window, long ticks) {
+// first tick, so the loops share one grid), in a window of its own.
+Record naiveSleep(long ticks) {
+    X11Window window(false);
+    window.show();
     PlayedGame game(window);
     Record r(ticks);
     r.start = TickClock::now();
     for (long n = 0; n < ticks; ++n) {
         std::this_thread::sleep_for(kTickPeriod);
-        if (!drainEvents()) break;
+        while (XPending(window.display()) > 0) {
+            XEvent e;
+            XNextEvent(window.display(), &e);
+            if (window.handle(e) == WindowEvent::Close) return r;
+        }
         r.tick(game, TickClock::now());
     }
     r.end = TickClock::now();
-    return r;
-}
-
-Uint32 pushTickEvent(Uint32 interval, void* type) {
-    SDL_Event e{};
-    e.type = *static_cast<Uint32*>(type);
-    SDL_PushEvent(&e);
-    return interval;
-}
-
-// (c) SDL's repeating timer, which pushes an event every period from its own
-// thread. Only this loop starts SDL's timer subsystem.
-Record sdlTimer(GameWindow& window, long ticks) {
-    if (SDL_InitSubSystem(SDL_INIT_TIMER) != 0) throw std::runtime_error(SDL_GetError());
-    Uint32 type = SDL_RegisterEvents(1);
-    if (type == static_cast<Uint32>(-1)) throw std::runtime_error("no user event left");
-    PlayedGame game(window);
-    Record r(ticks);
-    r.start = TickClock::now();
-    const SDL_TimerID timer = SDL_AddTimer(static_cast<Uint32>(kTickPeriod.count()), pushTickEvent, &type);
-    if (!timer) throw std::runtime_error(SDL_GetError());
-    SDL_Event e;
-    while (static_cast<long>(r.ran.size()) < ticks && SDL_WaitEvent(&e) == 1) {
-        if (e.type == SDL_QUIT) break;
-        if (e.type == type) r.tick(game, TickClock::now());
-    }
-    r.end = TickClock::now();
-    SDL_RemoveTimer(timer);
-    SDL_QuitSubSystem(SDL_INIT_TIMER);
     return r;
 }
 
@@ -228,22 +208,16 @@ int main(int argc, char** argv) {
         return 2;
     }
     try {
-        GameWindow window;
-        // The host shows its window once the first picture is in it.
-        window.repaint(Frame{});
-        window.show();
-        std::printf("%ld ticks a loop, ideal %.3f s (period %lld ms), window zoom %d, presenting through the %s\n", ticks,
-                    Ms(ticks * kTickPeriod).count() / 1000.0, static_cast<long long>(kTickPeriod.count()),
-                    window.zoom(), window.presenter().c_str());
+        std::printf("%ld ticks a loop, ideal %.3f s (period %lld ms), the X11 host's window\n", ticks,
+                    Ms(ticks * kTickPeriod).count() / 1000.0, static_cast<long long>(kTickPeriod.count()));
         std::printf("%-22s %5s %10s %9s %9s %9s %9s %9s %9s\n", "loop", "ticks", "total s", "vs ideal", "period",
                     "late p50", "late p99", "late max", "busy");
         std::printf("%-22s %5s %10s %9s %9s %9s %9s %9s %9s\n", "", "", "", "ms", "ms", "ms", "ms", "ms", "ms");
         std::fflush(stdout);
-        const Record host = ours(window, ticks);
+        const Record host = ours(ticks);
         const double oursP99 = report("ours (host loop)", host, ticks);
         const double floorP99 = report("floor: bare sleep", bareSleep(ticks), ticks);
-        report("sleep 60 ms after tick", naiveSleep(window, ticks), ticks);
-        report("SDL_AddTimer 60 ms", sdlTimer(window, ticks), ticks);
+        report("sleep 60 ms after tick", naiveSleep(ticks), ticks);
         const double offBy = Ms(host.end - host.start - ticks * kTickPeriod).count();
         const double ratio = floorP99 > 0 ? oursP99 / floorP99 : 0.0;
         std::printf("\nours: total %+.2f ms from ideal (target within 5 ms: %s); "

@@ -206,7 +206,7 @@ def main():
     for subdir, name in (("win", "miravolt.exe"), ("win/bench", "miravolt-win-bare.exe"),
                          ("win/bench", "miravolt-win-ticks.exe")):
         build_folders.program(args.win_build, subdir, name, build_folders.WINDOWS_BUILD, "--win-build")
-    linux = build_folders.program(args.linux_build, "app", "miravolt", build_folders.native_build(args.linux_build),
+    linux = build_folders.program(args.linux_build, "linux", "miravolt", build_folders.native_build(args.linux_build),
                                   "--linux-build")
     build_folders.tools({"Xvfb": "xvfb", "xdotool": "xdotool", "/usr/lib/wine/wine64": "wine64",
                          "x86_64-w64-mingw32-objdump": "binutils-mingw-w64-x86-64"})

@@ -1,17 +1,22 @@
-// miravolt: the game in its window. Everything happens in runMiravolt; this
-// answers the command line first, which needs no display, and turns a
-// failure into one line on stderr.
+// miravolt: the game in its window on Linux. This answers the command line
+// first, which needs no display, picks the display (X11 or Wayland), hands
+// the parsed command line to that host and turns a failure into one line on
+// stderr.
 #include <cstdlib>
 #include <exception>
 #include <iostream>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
-#include "platform/command_line.h"
-#include "linux/sdl_wayland/window_host.h"
+#include "linux/display_choice.h"
+#include "linux/no_display.h"
 #include "linux/wayland/wayland_globals.h"
 #include "linux/wayland/wayland_host.h"
+#include "linux/x11/x11_host.h"
+#include "platform/command_line.h"
+#include "platform/utf8.h"
 
 namespace {
 
@@ -24,38 +29,34 @@ int printed(const std::string& text) {
     return 1;
 }
 
-// What this window reads from the environment, for --help: SDL's names.
+// What this program reads from the environment, for --help.
 constexpr std::string_view kEnvironment =
     "Environment:\n"
     "  DISPLAY, WAYLAND_DISPLAY  the X or Wayland display the window opens on:\n"
-    "                     Wayland when WAYLAND_DISPLAY is set\n"
-    "  MIRAVOLT_DISPLAY   x11: the X display even when WAYLAND_DISPLAY is set\n"
-    "  SDL_VIDEODRIVER    the SDL video driver to use (x11 or wayland), taken\n"
-    "                     as it is\n"
-    "  SDL_RENDER_DRIVER  an SDL renderer to draw with (opengl, software, ...);\n"
-    "                     unset, the window draws through its own surface\n";
+    "                     X11 when DISPLAY is set and WAYLAND_DISPLAY is not,\n"
+    "                     Wayland otherwise\n"
+    "  MIRAVOLT_DISPLAY   x11 or wayland: that display, whatever is set\n";
 
-bool isSet(const char* name) {
-    const char* value = std::getenv(name);
-    return value && *value;
+// The display the player's session names, or the one MIRAVOLT_DISPLAY
+// forces; nothing (and the line is printed) when it names neither.
+std::optional<DisplayHost> chosenHost() {
+    const char* forced = std::getenv("MIRAVOLT_DISPLAY");
+    const auto host = chooseDisplay(forced, std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"));
+    if (!host) std::cerr << "miravolt: MIRAVOLT_DISPLAY is \"" << printable(forced) << "\": it takes x11 or wayland\n";
+    return host;
 }
 
-// A Wayland compositor where WAYLAND_DISPLAY names one, unless
-// MIRAVOLT_DISPLAY=x11 asks for X (XWayland, say); X too when no compositor
-// answers but DISPLAY is set.
-int runWindow(const CommandLine& line) {
-    const char* asked = std::getenv("MIRAVOLT_DISPLAY");
-    const bool x11 = asked && std::string_view(asked) == "x11";
-    if (!x11 && isSet("WAYLAND_DISPLAY")) {
-        try {
-            return runWaylandWindow(line);
-        } catch (const NoCompositor& e) {
-            if (!isSet("DISPLAY")) throw std::runtime_error(std::string("no display found: DISPLAY is not set, and ") + e.what());
-        }
+// The Wayland window; where no compositor answers, the X display when one
+// is named and Wayland was not asked for by name.
+int runWayland(const CommandLine& line) {
+    try {
+        return runWaylandWindow(line);
+    } catch (const NoCompositor&) {
+        const char* display = std::getenv("DISPLAY");
+        const char* forced = std::getenv("MIRAVOLT_DISPLAY");
+        if (!display || !*display || (forced && *forced)) throw std::runtime_error(noDisplayFound());
     }
-    // SDL's window, on X even where it could reach the compositor.
-    if (x11) setenv("SDL_VIDEODRIVER", "x11", 1);
-    return runMiravolt(line.fullscreen);
+    return runX11Window(line);
 }
 
 }  // namespace
@@ -68,8 +69,10 @@ int main(int argc, char** argv) {
     case Request::Misuse: std::cerr << misuseLine(line.offending); return kMisuseStatus;
     case Request::Play: break;
     }
+    const std::optional<DisplayHost> host = chosenHost();
+    if (!host) return kMisuseStatus;
     try {
-        return runWindow(line);
+        return *host == DisplayHost::Wayland ? runWayland(line) : runX11Window(line);
     } catch (const std::exception& e) {
         std::cerr << "miravolt: " << e.what() << '\n';
         return 1;

@@ -1,8 +1,7 @@
-// VirtualPad: a pad for tests and benches (see virtual_pad.h).
+// VirtualPad: the test pad (see virtual_pad.h).
 #include "linux/virtual_pad.h"
 
 #include <fcntl.h>
-#include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,7 +12,9 @@
 #include <stdexcept>
 #include <string_view>
 
-#include "linux/sdl_pads.h"
+#include "linux/game_pads.h"
+#include "linux/sdl_library.h"
+#include "platform/utf8.h"
 
 namespace {
 
@@ -27,78 +28,70 @@ int buttonNamed(std::string_view name) {
 }
 
 // The device index SDL gives `joystick` now: indices shift as pads come and go.
-int deviceIndexOf(SDL_Joystick* joystick) {
-    const SDL_JoystickID id = SDL_JoystickInstanceID(joystick);
-    for (int i = 0; i < SDL_NumJoysticks(); ++i)
-        if (SDL_JoystickGetDeviceInstanceID(i) == id) return i;
+int deviceIndexOf(const SdlLibrary& sdl, _SDL_Joystick* joystick) {
+    const SDL_JoystickID id = sdl.JoystickInstanceID(joystick);
+    for (int i = 0; i < sdl.NumJoysticks(); ++i)
+        if (sdl.JoystickGetDeviceInstanceID(i) == id) return i;
     return -1;
+}
+
+void say(const std::string& what) {
+    std::fprintf(stderr, "%s: virtual pad: %s\n", program_invocation_short_name, what.c_str());
 }
 
 }  // namespace
 
-VirtualPad::VirtualPad(SdlPads& pads) : pads_(pads) {
+VirtualPad::VirtualPad(GamePads& pads) : pads_(pads) {
     const char* path = std::getenv("MIRAVOLT_VIRTUAL_PAD");
     if (!path || !*path) return;
     // Read and write: the FIFO then never ends when a writer closes it, and
     // opening it never waits for one.
-    fifo_ = open(path, O_RDWR | O_CLOEXEC);
-    if (fifo_ < 0) throw std::runtime_error(std::string("cannot open MIRAVOLT_VIRTUAL_PAD ") + path + ": " + std::strerror(errno));
-    if (pipe2(stop_, O_CLOEXEC) != 0) throw std::runtime_error("cannot make a pipe for the virtual pad");
-    type_ = SDL_RegisterEvents(1);
-    if (type_ == static_cast<Uint32>(-1)) throw std::runtime_error("SDL has no event type left for the virtual pad");
-    reader_ = std::thread([this] { readLines(); });
+    fifo_ = open(path, O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    if (fifo_ < 0)
+        throw std::runtime_error("cannot open MIRAVOLT_VIRTUAL_PAD " + printable(path) + ": " + std::strerror(errno));
+    pads_.start();
 }
 
 VirtualPad::~VirtualPad() {
-    if (reader_.joinable()) {
-        const char end = 0;
-        if (write(stop_[1], &end, 1) == 1) reader_.join();
-        else reader_.detach();
-    }
-    for (int fd : {fifo_, stop_[0], stop_[1]})
-        if (fd >= 0) close(fd);
-    if (joystick_) {
-        const int index = deviceIndexOf(joystick_);
-        SDL_JoystickClose(joystick_);
-        if (index >= 0) SDL_JoystickDetachVirtual(index);
-    }
+    if (fifo_ >= 0) close(fifo_);
+    if (!joystick_) return;
+    const SdlLibrary& sdl = *pads_.sdl();
+    const int index = deviceIndexOf(sdl, joystick_);
+    sdl.JoystickClose(joystick_);
+    if (index >= 0) sdl.JoystickDetachVirtual(index);
 }
 
-void VirtualPad::readLines() {
-    std::string pending;
-    for (;;) {
-        pollfd fds[2] = {{fifo_, POLLIN, 0}, {stop_[0], POLLIN, 0}};
-        if (poll(fds, 2, -1) < 0) {
-            if (errno == EINTR) continue;
-            return;
-        }
-        if (fds[1].revents) return;
-        char buffer[256];
-        const ssize_t got = read(fifo_, buffer, sizeof buffer);
-        if (got <= 0) return;
-        pending.append(buffer, static_cast<std::size_t>(got));
-        for (std::size_t end; (end = pending.find('\n')) != std::string::npos; pending.erase(0, end + 1)) {
-            SDL_Event event{};
-            event.type = type_;
-            event.user.data1 = new std::string(pending, 0, end);
-            if (SDL_PushEvent(&event) != 1) delete static_cast<std::string*>(event.user.data1);
+void VirtualPad::readable() {
+    char buffer[4096];
+    for (ssize_t got; (got = read(fifo_, buffer, sizeof buffer)) > 0;) {
+        for (const char c : std::string_view(buffer, static_cast<std::size_t>(got))) {
+            if (c == '\n') {
+                if (!tooLong_) apply(line_);
+                line_.clear();
+                tooLong_ = false;
+            } else if (tooLong_) {
+                continue;
+            } else if (line_.size() == kMostPadLine) {
+                say("a line longer than " + std::to_string(kMostPadLine) + " bytes, refused: \"" + printable(line_) + "\"");
+                line_.clear();
+                tooLong_ = true;
+            } else {
+                line_ += c;
+            }
         }
     }
-}
-
-bool VirtualPad::handle(const SDL_Event& event) {
-    if (type_ == 0 || event.type != type_) return false;
-    const std::string* line = static_cast<const std::string*>(event.user.data1);
-    apply(*line);
-    delete line;
-    return true;
 }
 
 void VirtualPad::apply(const std::string& line) {
+    const SdlLibrary* sdl = pads_.sdl();
     const std::string_view text(line);
     const auto space = text.find(' ');
     const std::string_view word = text.substr(0, space);
     const std::string_view rest = space == std::string_view::npos ? std::string_view() : text.substr(space + 1);
+    if (!sdl) {
+        say("no game pads to drive: \"" + printable(line) + "\"");
+        return;
+    }
     if (word == "plug" && !joystick_) {
         SDL_VirtualJoystickDesc desc{};
         desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
@@ -106,22 +99,23 @@ void VirtualPad::apply(const std::string& line) {
         desc.naxes = SDL_CONTROLLER_AXIS_MAX;
         desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
         desc.name = "Miravolt virtual pad";
-        const int index = SDL_JoystickAttachVirtualEx(&desc);
-        if (index >= 0) joystick_ = SDL_JoystickOpen(index);
-        if (!joystick_) std::fprintf(stderr, "miravolt: virtual pad: cannot plug: %s\n", SDL_GetError());
+        const int index = sdl->JoystickAttachVirtualEx(&desc);
+        if (index >= 0) joystick_ = sdl->JoystickOpen(index);
+        if (!joystick_) say(std::string("cannot plug: ") + sdl->GetError());
     } else if (word == "unplug" && joystick_) {
-        const int index = deviceIndexOf(joystick_);
-        SDL_JoystickClose(joystick_);
+        const int index = deviceIndexOf(*sdl, joystick_);
+        sdl->JoystickClose(joystick_);
         joystick_ = nullptr;
-        if (index >= 0) SDL_JoystickDetachVirtual(index);
+        if (index >= 0) sdl->JoystickDetachVirtual(index);
     } else if ((word == "press" || word == "release") && joystick_ && buttonNamed(rest) >= 0) {
-        SDL_JoystickSetVirtualButton(joystick_, buttonNamed(rest), word == "press" ? 1 : 0);
+        sdl->JoystickSetVirtualButton(joystick_, buttonNamed(rest), word == "press" ? 1 : 0);
     } else if (word == "stick" && joystick_ && !rest.empty()) {
         const long y = std::strtol(std::string(rest).c_str(), nullptr, 10);
-        SDL_JoystickSetVirtualAxis(joystick_, SDL_CONTROLLER_AXIS_LEFTY, static_cast<Sint16>(std::clamp(y, -32768L, 32767L)));
+        sdl->JoystickSetVirtualAxis(joystick_, SDL_CONTROLLER_AXIS_LEFTY, static_cast<Sint16>(std::clamp(y, -32768L, 32767L)));
     } else {
-        std::fprintf(stderr, "miravolt: virtual pad: cannot do \"%s\" now\n", line.c_str());
+        say("cannot do \"" + printable(line) + "\" now");
         return;
     }
+    // A real pad's events wait in its device until SDL reads them.
     pads_.read();
 }

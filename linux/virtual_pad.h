@@ -1,46 +1,49 @@
-// VirtualPad: a pad for tests and benches, on machines with no pad to plug.
+// VirtualPad: the test pad, for tests and benches on machines with no pad
+// to plug.
 //
-// Implements: with MIRAVOLT_VIRTUAL_PAD naming a FIFO, a thread that reads
-//   lines from it and hands each to the host's loop as an SDL event; the loop
-//   applies it to one of SDL's virtual game controllers, which then goes the
-//   real pad's way (SDL's game controller events, SdlPads, the core). The
-//   lines: "plug", "unplug", "press B", "release B" for B in up, down, south,
-//   start, east, and "stick Y" for the left stick's axis (-32768 up to 32767
-//   down). After each line SDL reads the pad at once, as a real pad's
-//   events wait in its device until read; the line itself waits for the
-//   loop's next wake-up (an event, a tick, or a plugged pad's reading).
-//   Without the variable nothing starts and nothing is read.
-// Does not: read real pads (SdlPads does).
+// Implements: with MIRAVOLT_VIRTUAL_PAD naming a FIFO, lines read from it
+//   whenever the host's wait finds it readable, each applied at once to one
+//   of SDL's virtual game controllers, which then goes a real pad's way
+//   (SDL's game controller events, GamePads, the core): nothing is queued,
+//   so nothing is dropped however fast lines come. The lines: "plug",
+//   "unplug", "press B", "release B" for B in up, down, south, start, east,
+//   and "stick Y" for the left stick's axis (-32768 up to 32767 down). Each
+//   byte is looked at once; a line longer than kMostPadLine bytes is refused
+//   with one message and skipped to its end; a line that cannot be done is
+//   quoted in its message with control and non-UTF-8 bytes as "?". Without
+//   the variable nothing is opened and SDL is not loaded for it.
+// Does not: read real pads (GamePads does).
 #pragma once
 
-#include <SDL2/SDL.h>
-
+#include <cstddef>
 #include <string>
-#include <thread>
 
-class SdlPads;
+struct _SDL_Joystick;
+class GamePads;
+
+inline constexpr std::size_t kMostPadLine = 80;
 
 class VirtualPad {
 public:
-    // Called by the host after SdlPads started. Throws std::runtime_error
-    // when the variable names no FIFO that can be opened.
-    explicit VirtualPad(SdlPads& pads);
+    // Called by the host after its GamePads. Throws std::runtime_error when
+    // the variable names no FIFO that can be opened.
+    explicit VirtualPad(GamePads& pads);
     ~VirtualPad();
     VirtualPad(const VirtualPad&) = delete;
     VirtualPad& operator=(const VirtualPad&) = delete;
 
-    // Called by the host for every event: true when it was one of this
-    // pad's lines (then applied, and nothing else to do with it).
-    bool handle(const SDL_Event& event);
+    // The FIFO for the host's wait; -1 without the variable.
+    int fd() const { return fifo_; }
+    // Called when fd() is readable: every whole line there is applied, and
+    // GamePads has read the pad after each.
+    void readable();
 
 private:
-    void readLines();
     void apply(const std::string& line);
 
-    SdlPads& pads_;
-    Uint32 type_ = 0;  // the SDL event type of a line; 0 when there is no FIFO
+    GamePads& pads_;
     int fifo_ = -1;
-    int stop_[2] = {-1, -1};  // written to end the reading thread
-    std::thread reader_;
-    SDL_Joystick* joystick_ = nullptr;
+    std::string line_;     // the line read so far
+    bool tooLong_ = false;  // the line is being skipped to its end
+    _SDL_Joystick* joystick_ = nullptr;
 };

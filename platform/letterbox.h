@@ -36,6 +36,20 @@ constexpr Letterbox letterboxFor(int windowWidth, int windowHeight) {
     return {zoom, (windowWidth - width) / 2, (windowHeight - height) / 2, width, height};
 }
 
+// Called by a window host that bounds its picture's memory: the same, with
+// the zoom held at `mostZoom` at most (the largest that fits its screen), so a
+// window forced far larger than the screen shows the picture no larger.
+constexpr Letterbox letterboxAtMost(int windowWidth, int windowHeight, int mostZoom) {
+    Letterbox box = letterboxFor(windowWidth, windowHeight);
+    if (box.zoom <= mostZoom) return box;
+    box.zoom = std::max(mostZoom, 1);
+    box.width = kSurfaceWidth * box.zoom;
+    box.height = kSurfaceHeight * box.zoom;
+    box.left = (windowWidth - box.width) / 2;
+    box.top = (windowHeight - box.height) / 2;
+    return box;
+}
+
 // Memory to draw in: `width` x `height` pixels, rows `pitch` pixels apart.
 struct PixelTarget {
     Pixel* pixels;

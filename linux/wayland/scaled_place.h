@@ -3,7 +3,7 @@
 //
 // Implements: the window's size in the screen's own (device) pixels, the
 //   picture letterboxed there at the largest whole zoom of device pixels
-//   (linux/sdl_wayland/shown_zoom.h's bound), and the window's part that the picture's
+//   (linux/wayland/shown_zoom.h's bound), and the window's part that the picture's
 //   buffer covers: a rectangle of window (logical) pixels whose corners fall
 //   on whole device pixels, so the buffer is exactly its device pixels and
 //   the compositor copies it pixel for pixel. Scales are in 120ths, as
@@ -16,7 +16,7 @@
 #include <algorithm>
 #include <numeric>
 
-#include "linux/sdl_wayland/shown_zoom.h"
+#include "linux/wayland/shown_zoom.h"
 
 // 100 %, in the 120ths that scales are given in.
 inline constexpr int kWholeScale = 120;

@@ -2,12 +2,14 @@
 #include "linux/wayland/wayland_host.h"
 
 #include <poll.h>
-#include <signal.h>
 
-#include <cerrno>
-#include <ctime>
+#include <array>
 
 #include "core/game_core.h"
+#include "linux/deadline_wait.h"
+#include "linux/game_pads.h"
+#include "linux/stop_signals.h"
+#include "linux/virtual_pad.h"
 #include "linux/wayland/wayland_globals.h"
 #include "linux/wayland/wayland_keyboard.h"
 #include "linux/wayland/surface_picture.h"
@@ -16,34 +18,12 @@
 
 namespace {
 
-volatile sig_atomic_t stopAsked = 0;
-
-void onStop(int) { stopAsked = 1; }
-
-// SIGINT and SIGTERM are blocked but while waiting, so they end the game
-// between two events, never inside one. Returns the mask to wait with.
-sigset_t catchStops() {
-    struct sigaction action {};
-    action.sa_handler = onStop;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
-    sigset_t stops;
-    sigemptyset(&stops);
-    sigaddset(&stops, SIGINT);
-    sigaddset(&stops, SIGTERM);
-    sigset_t waiting;
-    sigprocmask(SIG_BLOCK, &stops, &waiting);
-    sigdelset(&waiting, SIGINT);
-    sigdelset(&waiting, SIGTERM);
-    return waiting;
-}
-
 struct Host {
     WaylandGlobals& g;
     WaylandWindow& window;
     SurfacePicture& picture;
     WaylandKeyboard& keyboard;
+    GamePads& pads;
     GameCore core;
 
     void present(const CoreAnswer& answer) {
@@ -58,7 +38,10 @@ struct Host {
     // A key press the window keeps for itself (fullscreen) never reaches the game.
     void key(const KeyChange& k, TickClock::time_point now) {
         switch (k.kind) {
-        case KeyChange::FocusLost: present(core.focusLost(now)); return;
+        case KeyChange::FocusLost:
+            present(core.focusLost(now));
+            pads.focusLost();
+            return;
         case KeyChange::Release: present(core.keyUp(k.code, k.shift, now)); return;
         case KeyChange::Press: break;
         }
@@ -68,6 +51,12 @@ struct Host {
             return;
         }
         if (!k.repeat) window.setFullscreen(taken == WindowKey::ToggleFullscreen && !window.fullscreen());
+    }
+
+    void padsChanged() {
+        const auto now = TickClock::now();
+        for (const PadKeyChange& c : pads.take())
+            present(c.down ? core.keyDown(c.code, 0, now) : core.keyUp(c.code, 0, now));
     }
 
     // What the compositor's events did; false once the window is to close.
@@ -87,60 +76,76 @@ std::optional<TickClock::time_point> earliest(std::optional<TickClock::time_poin
     return std::min(*a, *b);
 }
 
-// Waits until the compositor sends something, a stop signal comes or
-// `deadline` passes, and dispatches what came. Throws when the compositor
-// is gone.
-void waitAndDispatch(wl_display* display, const std::optional<TickClock::time_point>& deadline,
-                     const sigset_t& waiting) {
+enum { kCompositor, kSignals, kPadWatch, kTestPad };
+
+// Waits until the compositor sends something, a closing signal comes, the
+// pads' watch or the test pad has something, or `deadline` passes, and
+// dispatches what the compositor sent. True when something woke it (the
+// descriptors' revents say what). Throws when the compositor is gone.
+bool waitAndDispatch(wl_display* display, std::array<pollfd, 4>& fds,
+                     const std::optional<TickClock::time_point>& deadline) {
     while (wl_display_prepare_read(display) != 0)
         if (wl_display_dispatch_pending(display) < 0) throwLost(display);
+    bool woke = false;
     try {
         flushOrThrow(display);
+        woke = waitUntil(fds, deadline);
     } catch (...) {
         wl_display_cancel_read(display);
         throw;
     }
-    timespec timeout{};
-    const timespec* until = nullptr;
-    if (deadline) {
-        const auto left = std::max(*deadline - TickClock::now(), TickClock::duration::zero());
-        const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(left).count();
-        timeout = {static_cast<time_t>(ns / 1'000'000'000), static_cast<long>(ns % 1'000'000'000)};
-        until = &timeout;
-    }
-    pollfd fd{wl_display_get_fd(display), POLLIN, 0};
-    const int ready = ppoll(&fd, 1, until, &waiting);
-    if (ready > 0) {
+    if (woke && fds[kCompositor].revents) {
         if (wl_display_read_events(display) < 0) throwLost(display);
     } else {
         wl_display_cancel_read(display);
-        if (ready < 0 && errno != EINTR) throwLost(display);
     }
     if (wl_display_dispatch_pending(display) < 0) throwLost(display);
+    return woke;
 }
 
 }  // namespace
 
 int runWaylandWindow(const CommandLine& line) {
-    const sigset_t waiting = catchStops();
     auto globals = connectToCompositor();
     WaylandGlobals& g = *globals;
     WaylandKeyboard keyboard(g);
     WaylandWindow window(g, line.fullscreen);
     SurfacePicture picture(g, window.surface());
-    Host host{g, window, picture, keyboard, GameCore{}};
+    StopSignals signals;
+    GamePads pads;
+    VirtualPad virtualPad(pads);
+    Host host{g, window, picture, keyboard, pads, GameCore{}};
     host.core.load(TickClock::now());
     host.repaint();  // maps the window, the picture in place
     window.takeChanged();
+    std::array<pollfd, 4> fds{{{wl_display_get_fd(g.display), POLLIN, 0},
+                               {signals.fd(), POLLIN, 0},
+                               {pads.watchFd(), POLLIN, 0},
+                               {virtualPad.fd(), POLLIN, 0}}};
+    auto padsRead = TickClock::now();
     for (;;) {
-        if (stopAsked) return 0;
+        // A running game reads the pads at its ticks; the waiting screens
+        // wake for them only while one is plugged in.
         const auto due = host.core.due();
-        waitAndDispatch(g.display, earliest(due, keyboard.repeatDue()), waiting);
-        if (stopAsked) return 0;
+        auto wake = earliest(due, keyboard.repeatDue());
+        if (!due && pads.wanted(TickClock::now())) wake = earliest(wake, padsRead + kPadReadPeriod);
+        const bool woke = waitAndDispatch(g.display, fds, wake);
+        if (woke) {
+            if (fds[kSignals].revents) return 0;
+            if (fds[kPadWatch].revents) pads.noticed(TickClock::now());
+            if (fds[kTestPad].revents) virtualPad.readable();
+        }
         if (!host.follow()) return 0;
+        host.padsChanged();
         const auto now = TickClock::now();
         if (const auto repeat = keyboard.repeatDue(); repeat && now >= *repeat) host.key(keyboard.repeat(now), now);
-        // A key that restarted the game moved its deadline: wait for the new one.
+        if (woke) continue;
+        // The deadline came: the pads first, so what they did before the
+        // tick reaches the game first.
+        padsRead = now;
+        pads.read();
+        host.padsChanged();
+        // A pad or key that restarted the game moved its deadline: wait for the new one.
         if (due && host.core.due() == due && now >= *due) host.present(host.core.tick(now));
     }
 }

@@ -8,10 +8,11 @@
 //   the core answers presented (linux/wayland/surface_picture.h), the whole
 //   picture when the window's size, scale or state changed. F11 and
 //   Alt+Enter toggle fullscreen, Escape leaves it (platform/window_keys.h).
-//   The window closed, SIGINT and SIGTERM end it with status 0; a lost
-//   compositor throws.
-// Does not: read game pads, draw (SurfacePicture does) or print errors
-//   (main does).
+//   Game pads and the test pad as on X11 (linux/game_pads.h: read at each
+//   tick and, while one is plugged in, ten times a second). The window
+//   closed and the closing signals (linux/stop_signals.h) end it with
+//   status 0; a lost compositor throws.
+// Does not: draw (SurfacePicture does) or print errors (main does).
 #pragma once
 
 #include <stdexcept>

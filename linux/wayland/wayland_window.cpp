@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "linux/sdl_wayland/shown_zoom.h"
+#include "linux/wayland/shown_zoom.h"
 #include "fractional-scale-v1-client-protocol.h"
 #include "game/design.h"
 #include "linux/wayland/scaled_place.h"

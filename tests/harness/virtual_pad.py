@@ -2,8 +2,11 @@
 the tests and benches of the Linux window, on machines with none to plug
 (linux/virtual_pad.h has the lines it takes)."""
 
+import contextlib
 import errno
 import os
+import select
+import tempfile
 import time
 
 from tests.harness.checks import check
@@ -28,5 +31,31 @@ class Pad:
     def send(self, *lines):
         os.write(self.fd, "".join(line + "\n" for line in lines).encode())
 
+    def send_bytes(self, data):
+        """Any bytes, however many: waits while the FIFO is full."""
+        view = memoryview(data)
+        while view:
+            try:
+                view = view[os.write(self.fd, view):]
+            except BlockingIOError:
+                select.select([], [self.fd], [], 1.0)
+
     def close(self):
         os.close(self.fd)
+
+
+@contextlib.contextmanager
+def pad_session(args):
+    """The game in its own X server with the test pad's FIFO open: yields
+    the session and the pad."""
+    from tests.harness import x_session
+    with tempfile.TemporaryDirectory(prefix="miravolt-pad") as folder:
+        fifo = os.path.join(folder, "pad")
+        os.mkfifo(fifo)
+        os.environ["MIRAVOLT_VIRTUAL_PAD"] = fifo
+        with x_session.Session(args) as s:
+            pad = Pad(fifo)
+            try:
+                yield s, pad
+            finally:
+                pad.close()

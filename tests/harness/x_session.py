@@ -30,10 +30,10 @@ SCREEN_W, SCREEN_H = 1280, 1024
 class Session:
     """Xvfb plus the game in it. Use as `with Session(args) as s: ...`."""
 
-    def __init__(self, args, leak_check=True, xvfb_options=()):
+    def __init__(self, args, leak_check=True, xvfb_options=(), screen=(SCREEN_W, SCREEN_H)):
         self.args = args
         self.leak_check = leak_check
-        self.xvfb = Xvfb(f"{SCREEN_W}x{SCREEN_H}", xvfb_options)
+        self.xvfb = Xvfb(f"{screen[0]}x{screen[1]}", xvfb_options)
         self.display = None
         self.game = None
         self.window = None

@@ -22,7 +22,7 @@ run() {
 run 0 --help
 head -n 1 "$tmp/out" | grep -qx 'usage: miravolt \[--fullscreen | --help | --version\]' || fail "--help does not start with the usage"
 for word in 'Up (release)' 'Down (hold)' 'Down (release)' '--version' 'Exit status' \
-    DISPLAY WAYLAND_DISPLAY SDL_VIDEODRIVER SDL_RENDER_DRIVER; do
+    DISPLAY WAYLAND_DISPLAY MIRAVOLT_DISPLAY SDL_VIDEODRIVER SDL_RENDER_DRIVER; do
     grep -qF -- "$word" "$tmp/out" || fail "--help does not mention $word"
 done
 awk 'length > 79 { bad = 1 } END { exit bad }' "$tmp/out" || fail "a line of --help does not fit a terminal"
@@ -47,6 +47,17 @@ done
 run 1
 [ "$(wc -l <"$tmp/err")" -eq 1 ] && grep -q 'no display found' "$tmp/err" ||
     fail "without a display: expected one line saying no display was found, got: $(cat "$tmp/err")"
+
+# Each forced display without one: the same line; a name of neither
+# display: one line naming the variable, status 2.
+for forced in x11 wayland; do
+    MIRAVOLT_DISPLAY=$forced run 1
+    [ "$(wc -l <"$tmp/err")" -eq 1 ] && grep -q 'no display found' "$tmp/err" ||
+        fail "MIRAVOLT_DISPLAY=$forced without a display: got: $(cat "$tmp/err")"
+done
+MIRAVOLT_DISPLAY="$(printf 'x\033[2J')" run 2
+[ "$(cat "$tmp/err")" = 'miravolt: MIRAVOLT_DISPLAY is "x?[2J": it takes x11 or wayland' ] ||
+    fail "MIRAVOLT_DISPLAY naming neither display: got: $(cat "$tmp/err")"
 
 # A version that cannot be written is a failure, not a silent success.
 if [ -w /dev/full ]; then

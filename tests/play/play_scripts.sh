@@ -26,7 +26,7 @@ cp "$source_dir/scripts/ensure-packages" "$source_dir/scripts/build-step" "$sour
     "$source_dir/scripts/package-sets" "$tmp/tree/scripts/"
 cat >"$tmp/bin/cmake" <<'STUB'
 #!/bin/sh
-mkdir -p build/release/app
+mkdir -p build/release/linux
 printf '#!/bin/sh\necho "miravolt $*"\n' >build/release/linux/miravolt
 chmod +x build/release/linux/miravolt
 echo "cmake $*"

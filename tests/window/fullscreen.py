@@ -3,7 +3,10 @@ fullscreen, under a small EWMH window manager (evilwm), which is what makes
 fullscreen on X11: fullscreen shows the title at the screen's largest whole
 zoom, centred on black and pixel for pixel; back in a window, it has its own
 size and place again. The game's own keys still play in fullscreen, and
---fullscreen starts there."""
+--fullscreen starts there. With no window manager at all (a kiosk, a
+cabinet), the window covers the screen itself, shows the same picture, and
+goes back to its own place and size exactly. On a 3840 x 2160 screen
+fullscreen shows zoom 30, as the Windows program does."""
 
 import os
 import subprocess
@@ -19,10 +22,12 @@ SCREEN = (x_session.SCREEN_W, x_session.SCREEN_H)
 
 
 class ManagedSession(x_session.Session):
-    """The test's X server with evilwm managing it before the game starts."""
+    """The test's X server with evilwm managing it before the game starts
+    (or none, with manager=False)."""
 
-    def __init__(self, args, options=()):
-        super().__init__(args)
+    def __init__(self, args, options=(), manager=True, screen=SCREEN):
+        super().__init__(args, screen=screen)
+        self.manager = manager
         self.options = list(options)
         self.wm = None
 
@@ -30,7 +35,7 @@ class ManagedSession(x_session.Session):
         return [self.args.miravolt, *self.options]
 
     def start(self):
-        if self.wm is None:
+        if self.wm is None and self.manager:
             self.wm = subprocess.Popen(["evilwm", "-fn", "fixed"], env=self.env(), stdin=subprocess.DEVNULL,
                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
                                        start_new_session=True)
@@ -110,13 +115,38 @@ def check_game_keys_in_fullscreen(s, status):
     s.zoom = None
 
 
-def check_starts_fullscreen(args):
-    with ManagedSession(args, ["--fullscreen"]) as s:
+def check_starts_fullscreen(args, manager=True):
+    with ManagedSession(args, ["--fullscreen"], manager=manager) as s:
         title = pictures.read_png(os.path.join(args.golden, "title.png"))
         shows_title(s, title, SCREEN, "the title fullscreen from the start")
         s.key("F11")
         z = zoom_rule(*SCREEN)
         shows_title(s, title, (94 * z, 72 * z), "its window's own size after F11")
+        s.close_cleanly()
+
+
+def check_without_manager(args):
+    """F11 there and back, twice, and --fullscreen, on a bare X server."""
+    title = pictures.read_png(os.path.join(args.golden, "title.png"))
+    with ManagedSession(args, manager=False) as s:
+        windowed = geometry(s)
+        for _ in range(2):
+            s.key("F11")
+            zoom = shows_title(s, title, SCREEN, "fullscreen with no window manager")
+            check(geometry(s) == (0, 0, *SCREEN), f"fullscreen at {geometry(s)}, not the whole screen")
+            s.key("F11")
+            shows_title(s, title, windowed[2:], "a window again with no window manager")
+            now = s.poll("the window's place after F11", lambda g: g == windowed, within=5, take=lambda: geometry(s))
+        print(f"  no window manager: {SCREEN[0]}x{SCREEN[1]} at zoom {zoom}, back to {now}")
+        s.close_cleanly()
+    check_starts_fullscreen(args, manager=False)
+
+
+def check_4k(args):
+    title = pictures.read_png(os.path.join(args.golden, "title.png"))
+    with ManagedSession(args, ["--fullscreen"], screen=(3840, 2160)) as s:
+        zoom = shows_title(s, title, (3840, 2160), "the title fullscreen on a 3840x2160 screen")
+        check(zoom == 30, f"zoom {zoom} on a 3840x2160 screen, not 30")
         s.close_cleanly()
 
 
@@ -127,7 +157,9 @@ def main():
         failed = run_checks([("F11, Alt+Enter and Escape", lambda: check_toggles(s)),
                              ("the game's keys in fullscreen", lambda: check_game_keys_in_fullscreen(s, status)),
                              ("closing ends it", s.close_cleanly)])
-    return failed or run_checks([("--fullscreen", lambda: check_starts_fullscreen(args))])
+    return failed or run_checks([("--fullscreen", lambda: check_starts_fullscreen(args)),
+                                 ("no window manager", lambda: check_without_manager(args)),
+                                 ("a 3840x2160 screen", lambda: check_4k(args))])
 
 
 if __name__ == "__main__":

@@ -73,6 +73,16 @@ def check_title(s):
                       f"pixels; first at {first[:2]}: {first[2]} instead of {first[3]}") from None
 
 
+def check_mapped(s):
+    """Nothing of SDL, EGL, OpenGL or LLVM in the process with no pad plugged in."""
+    with open(f"/proc/{s.game.pid}/maps") as maps:
+        paths = {line.split()[-1] for line in maps if "/" in line}
+    heavy = sorted(p for p in paths if any(n in os.path.basename(p) for n in ("SDL", "EGL", "libGL", "LLVM")))
+    check(not heavy, f"mapped with no pad: {heavy}")
+    print(f"  {len(paths)} files mapped, none of SDL, EGL, GL or LLVM")
+
+
 if __name__ == "__main__":
     sys.exit(x_session.main(__doc__, [("caption, size, place and icon", lambda s, status: check_design(s)),
-                                      ("title screen", lambda s, status: check_title(s))]))
+                                      ("title screen", lambda s, status: check_title(s)),
+                                      ("what is mapped", lambda s, status: check_mapped(s))]))

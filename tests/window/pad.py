@@ -8,14 +8,12 @@ and back fires one. Without a pad the title screen costs no wake-up at all,
 though SDL's joystick support is running; with one plugged in, it wakes to
 read it ten times a second at most."""
 
-import os
 import sys
-import tempfile
 import time
 
-from tests.harness import proc_readings as proc, x_session
+from tests.harness import proc_readings as proc
 from tests.harness.checks import check, run_checks
-from tests.harness.virtual_pad import Pad
+from tests.harness.virtual_pad import pad_session
 from tests.harness.game_process import arguments
 from tests.harness.game_view import StatusLines
 from tests.window import play
@@ -84,24 +82,16 @@ def check_stick(s, pad):
 def main():
     args = arguments(__doc__)
     status = StatusLines(args)
-    with tempfile.TemporaryDirectory(prefix="miravolt-pad") as folder:
-        fifo = os.path.join(folder, "pad")
-        os.mkfifo(fifo)
-        os.environ["MIRAVOLT_VIRTUAL_PAD"] = fifo
-        with x_session.Session(args) as s:
-            pad = Pad(fifo)
-            try:
-                return run_checks([
-                    ("the title screen without a pad", lambda: check_title_without_pad(s)),
-                    ("the title screen with a pad", lambda: check_title_with_pad(s, pad)),
-                    ("Start starts a game", lambda: check_start(s, status, pad)),
-                    ("D-pad Down held over three ticks", lambda: check_held(s, pad)),
-                    ("a tap", lambda: check_tap(s, pad)),
-                    ("unplugged while held", lambda: check_unplug(s, pad)),
-                    ("the stick", lambda: check_stick(s, pad)),
-                    ("closing ends it", s.close_cleanly)])
-            finally:
-                pad.close()
+    with pad_session(args) as (s, pad):
+        return run_checks([
+            ("the title screen without a pad", lambda: check_title_without_pad(s)),
+            ("the title screen with a pad", lambda: check_title_with_pad(s, pad)),
+            ("Start starts a game", lambda: check_start(s, status, pad)),
+            ("D-pad Down held over three ticks", lambda: check_held(s, pad)),
+            ("a tap", lambda: check_tap(s, pad)),
+            ("unplugged while held", lambda: check_unplug(s, pad)),
+            ("the stick", lambda: check_stick(s, pad)),
+            ("closing ends it", s.close_cleanly)])
 
 
 if __name__ == "__main__":

@@ -2,8 +2,8 @@
 manager does), the title screen shows at the largest whole zoom that fits
 it, centred on black, pixel for pixel; and again after each change. A
 window made 32767 pixels square (the most X allows) shows the picture at
-zoom 15, the most the window ever draws, and plays on, its memory grown by
-no more than two pictures at that zoom."""
+the largest zoom that fits the screen, the most the window ever draws, and
+plays on, its memory grown by no more than two pictures at that zoom."""
 
 import os
 import subprocess
@@ -47,10 +47,11 @@ def check_sizes(s):
 
 
 HUGE = 32767
-MOST_ZOOM = 15
-# Two images of the picture at zoom 15 (1410 x 1080, 4 bytes a pixel), and
-# room for the allocator: the window's own size costs nothing.
-MOST_GROWTH_KIB = 2 * 1410 * 1080 * 4 // 1024 + 4096
+# The largest zoom at which the picture fits the screen.
+MOST_ZOOM = min(x_session.SCREEN_W // 94, x_session.SCREEN_H // 72)
+# Two images of the picture at that zoom (4 bytes a pixel), and room for the
+# allocator: the window's own size costs nothing.
+MOST_GROWTH_KIB = 2 * 94 * MOST_ZOOM * 72 * MOST_ZOOM * 4 // 1024 + 4096
 
 
 def screen_part(s):
@@ -62,7 +63,10 @@ def screen_part(s):
 
 
 def corner(picture, width, height):
-    rows = [picture.rgb[y * picture.width * 3:(y * picture.width + width) * 3] for y in range(height)]
+    """`picture` from its corner, cut or filled out with black to width x height."""
+    black_row = bytes(3 * width)
+    rows = [(picture.rgb[y * picture.width * 3:(y + 1) * picture.width * 3][:width * 3]).ljust(width * 3, b"\0")
+            if y < picture.height else black_row for y in range(height)]
     return pictures.Picture(width, height, b"".join(rows))
 
 
