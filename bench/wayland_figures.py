@@ -114,16 +114,10 @@ def main():
     parser.add_argument("--rounds", type=int, default=5)
     parser.add_argument("--hidden-games", type=int, default=0)
     args = parser.parse_args()
-<<<<<<< HEAD
     how = build_folders.native_build(args.build)
     miravolt = build_folders.program(args.build, "linux", "miravolt", how)
     floor = build_folders.program(args.build, "bench", "miravolt-bench-wayland-floor", how)
     build_folders.tools({"sway": "sway", "swaymsg": "sway", "wtype": "wtype"})
-=======
-    miravolt = build_folders.program(args.build, "linux", "miravolt", build_folders.native_build(args.build))
-    build_folders.tools({"Xvfb": "xvfb", "xdotool": "xdotool", "sway": "sway", "swaymsg": "sway",
-                         "grim": "grim", "wtype": "wtype"})
->>>>>>> x11
 
     cases = {"floor": [floor, str(ZOOM)], "game": [miravolt]}
     results = {name: [] for name in cases}
