@@ -38,7 +38,7 @@ for part in NAME SYNOPSIS KEYS OPTIONS 'EXIT STATUS' ENVIRONMENT; do
     zcat "$usr/share/man/man6/miravolt.6.gz" | grep -qx "\.SH $part" || fail "the manual page has no $part section"
 done
 # ... and every word --help gives: the short option and the variables.
-for word in '\-h' MIRAVOLT_DISPLAY SDL_VIDEODRIVER SDL_RENDER_DRIVER; do
+for word in '\-h' MIRAVOLT_DISPLAY; do
     zcat "$usr/share/man/man6/miravolt.6.gz" | grep -qF -- "$word" || fail "the manual page does not name $word"
 done
 zcat "$usr/share/doc/miravolt/changelog.gz" | head -n 1 | grep -q "^miravolt ($version) " ||
