@@ -2,21 +2,18 @@
 """CPU time and wake-ups of the game's window, beside a bare window as the
 floor, all on one private Xvfb screen in one run.
 
-  python3 bench/cpu_wakeups.py [--build DIR] [--seconds S] [--rounds R]
+  python3 -m bench.cpu_wakeups [--build DIR] [--seconds S] [--rounds R]
                              [--screen WxH] [--without-opengl]
                              [--compare PROGRAM]
 
 Each round measures, for S seconds of wall time each (20 by default):
-  title          miravolt on its title screen (Timer1 stopped), as it presents
-                 by default (its window's surface, no OpenGL)
+  title          miravolt on its title screen (Timer1 stopped), presenting
+                 through the X server's shared memory (no renderer, no OpenGL)
   running        the same miravolt after an Up release from xdotool
-  running sw     miravolt on SDL's software renderer (SDL_RENDER_DRIVER=
-                 software): the other way without OpenGL
-  running gl     miravolt on SDL_RENDER_DRIVER=opengl
   bare gl        miravolt-bench-bare presenting every 60 ms through OpenGL
   bare sw        the same bare window on SDL's software renderer, no OpenGL
   bare sw idle   miravolt-bench-bare --idle on it, only waiting for events
---without-opengl leaves out the two OpenGL cases (llvmpipe's threads load a
+--without-opengl leaves out the OpenGL case (llvmpipe's threads load a
 shared machine most). --compare adds "running other": PROGRAM, another build
 of miravolt (an earlier commit's, say), running as "running" does. CPU is user + system time of all threads from /proc/PID/stat (10 ms steps)
 and, to the nanosecond, their time on the CPU from schedstat; wake-ups are
@@ -33,7 +30,8 @@ import sys
 import time
 
 sys.dont_write_bytecode = True  # leave no cache in the source tree
-import project_root  # noqa: E402,F401  the project's packages on the module path
+if __package__ != "bench":  # the project's packages come from the root, as under ctest
+    sys.exit("cpu_wakeups.py: run it from the project's root as: python3 -m bench.cpu_wakeups ...")
 from tests.harness import build_folders, proc_readings as proc  # noqa: E402
 from tests.harness.game_view import zoom_rule  # noqa: E402
 from tests.harness.launch import add_window_options, run_bench, start, stop  # noqa: E402
@@ -106,12 +104,10 @@ def measure_bare(xvfb, program, args, presenter, seconds):
 
 def one_round(xvfb, game, bare, seconds, opengl, other):
     title, running = measure_game(xvfb, game, "default", seconds)
-    cases = {"title": title, "running": running,
-             "running sw": measure_game(xvfb, game, "software", seconds, title=False)[1]}
+    cases = {"title": title, "running": running}
     if other:
         cases["running other"] = measure_game(xvfb, other, "default", seconds, title=False)[1]
     if opengl:
-        cases["running gl"] = measure_game(xvfb, game, "opengl", seconds, title=False)[1]
         cases["bare gl"] = measure_bare(xvfb, bare, [], "opengl", seconds)
     cases["bare sw"] = measure_bare(xvfb, bare, [], "software", seconds)
     cases["bare sw idle"] = measure_bare(xvfb, bare, ["--idle"], "software", seconds)
@@ -132,7 +128,7 @@ def main():
     add_window_options(parser)
     parser.add_argument("--seconds", type=float, default=20.0)
     parser.add_argument("--rounds", type=int, default=3)
-    parser.add_argument("--without-opengl", action="store_true", help="leave out the two OpenGL cases")
+    parser.add_argument("--without-opengl", action="store_true", help="leave out the OpenGL case")
     parser.add_argument("--compare", metavar="PROGRAM", help="another build of miravolt to measure running")
     args = parser.parse_args()
     if args.seconds <= 0 or args.rounds <= 0:
@@ -170,7 +166,7 @@ def main():
         ratio = ours["sched_ms_per_s"] / medians[floor]["sched_ms_per_s"]
         goal = f" (target <= {target}: {verdict(ratio <= target)})" if target else ""
         print(f"running game CPU / {floor} CPU (schedstat) = {ratio:.3f}{goal}")
-    for case in ("running", "running other", "running sw", "bare sw", "bare gl"):
+    for case in ("running", "running other", "bare sw", "bare gl"):
         if case not in medians:
             continue
         v = medians[case]

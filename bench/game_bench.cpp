@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "bench/busy_game.h"
+#include "tests/harness/busy_game.h"
 #include "platform/changed_rects.h"
 
 namespace {

@@ -2,15 +2,15 @@
 """Memory and start-up of the game's window beside a bare window, on one
 private Xvfb screen in one run.
 
-  python3 bench/memory_startup.py [--build DIR] [--rounds R] [--screen WxH]
+  python3 -m bench.memory_startup [--build DIR] [--rounds R] [--screen WxH]
 
 Start-up is the time from starting the program to its window being mapped,
 as the X server reports it. Neither program prints anything, and both show
 their window only after presenting the first picture into it, so the mapping
 stands in for the first presented frame. Memory is VmRSS and VmHWM from
 /proc/PID/status, 2 s after the window appeared. The programs:
-  miravolt      as it presents by default (its window's surface, no OpenGL)
-  miravolt sw   on SDL's software renderer (SDL_RENDER_DRIVER=software)
+  miravolt      presenting through the X server's shared memory (no
+                renderer, no OpenGL)
   bare gl       miravolt-bench-bare --idle through OpenGL
   bare sw       the same bare window on SDL's software renderer, no OpenGL
 Each round starts each program once, in turns, after one start of each
@@ -23,7 +23,8 @@ import sys
 import time
 
 sys.dont_write_bytecode = True  # leave no cache in the source tree
-import project_root  # noqa: E402,F401  the project's packages on the module path
+if __package__ != "bench":  # the project's packages come from the root, as under ctest
+    sys.exit("memory_startup.py: run it from the project's root as: python3 -m bench.memory_startup ...")
 from tests.harness import build_folders  # noqa: E402
 from tests.harness.launch import add_window_options, run_bench, start, stop  # noqa: E402
 from tests.harness.proc_readings import memory_kib  # noqa: E402
@@ -72,7 +73,6 @@ def main():
     build_folders.tools({"Xvfb": "xvfb", "import": "imagemagick"})
 
     programs = {"miravolt": ([game], "Miravolt", "default"),
-                "miravolt sw": ([game], "Miravolt", "software"),
                 "bare gl": ([bare, "--idle"], "miravolt-bench-bare", "opengl"),
                 "bare sw": ([bare, "--idle"], "miravolt-bench-bare", "software")}
     results = {name: [] for name in programs}

@@ -3,7 +3,7 @@
 title screen and in a running game, without a pad and with one, on a
 private Xvfb.
 
-  python3 bench/pad_cost.py [--build DIR] [--seconds S] [--rounds R] [--screen WxH] [--wayland]
+  python3 -m bench.pad_cost [--build DIR] [--seconds S] [--rounds R] [--screen WxH] [--wayland]
 
 The pad is SDL's virtual game controller, plugged in through the game's
 MIRAVOLT_VIRTUAL_PAD seam (a FIFO) and then left alone, as a pad lies on a
@@ -29,7 +29,8 @@ import tempfile
 import time
 
 sys.dont_write_bytecode = True  # leave no cache in the source tree
-import project_root  # noqa: E402,F401  the project's packages on the module path
+if __package__ != "bench":  # the project's packages come from the root, as under ctest
+    sys.exit("pad_cost.py: run it from the project's root as: python3 -m bench.pad_cost ...")
 from tests.harness import build_folders, proc_readings as proc  # noqa: E402
 from tests.harness.launch import add_window_options, run_bench, start, stop  # noqa: E402
 from tests.harness import sway  # noqa: E402

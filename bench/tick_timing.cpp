@@ -1,11 +1,11 @@
-// How steadily the X11 host keeps Timer1's 60 ms beat, beside the usual
-// way of timing a game, sleeping 60 ms after each tick, and beside the
-// floor, a bare sleep to each absolute deadline with no window and no game
-// at all, which shows what the machine's own scheduling allows. The three
-// loops run one after the other in one run, so they share the machine's
-// noise. The first is the host's own loop (runX11Window), played through
-// key events sent to its window; the sleeping one runs the same core in a
-// window of its own and presents its answers as the host does.
+// How steadily the X11 host keeps Timer1's 60 ms beat, beside the floor, a
+// bare sleep to each absolute deadline with no window and no game at all,
+// which shows what the machine's own scheduling allows. The two loops run
+// one after the other in one run, so they share the machine's noise. The
+// host's own loop (runX11Window) is played through key events sent to its
+// window. (Sleeping 60 ms after each tick and SDL's repeating timer,
+// measured beside them until they had shown how far they drift, are in
+// docs/figures.md's history.)
 //
 //   miravolt-bench-ticks [--ticks N]     (needs an X display; Xvfb is fine)
 //
@@ -22,10 +22,8 @@
 #include <exception>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
-#include "bench/busy_game.h"
 #include "bench/percentile.h"
 #include "linux/x11/x11_host.h"
 #include "linux/x11/x11_picture.h"
@@ -39,31 +37,6 @@ using Ms = std::chrono::duration<double, std::milli>;
 
 constexpr long kTicksInAGame = 1017;  // 61 s of game clock at 0.06 s a tick
 
-// A game being played in the window: restarted when its time is over, a ball
-// fired every few ticks, the picture presented only where it changed.
-class PlayedGame {
-public:
-    explicit PlayedGame(X11Window& window) : window_(window) {}
-
-    void tick(TickClock::time_point now) {
-        game_.clock = now;
-        present(game_.restartIfOver());
-        present(game_.play(ticks_++));
-        present(game_.core.tick(now));
-    }
-
-private:
-    void present(const CoreAnswer& answer) {
-        if (!answer.changed.empty())
-            window_.picture().put(game_.core.picture(), answer.changed, false, window_.width(), window_.height(),
-                                  window_.mostZoom());
-    }
-
-    X11Window& window_;
-    BusyGame game_;
-    long ticks_ = 0;
-};
-
 // When each tick of one loop started, and how long its work took.
 struct Record {
     TickClock::time_point start;
@@ -74,11 +47,6 @@ struct Record {
     explicit Record(long ticks) {
         ran.reserve(ticks);
         busyMs.reserve(ticks);
-    }
-    void tick(PlayedGame& game, TickClock::time_point at) {
-        ran.push_back(at);
-        game.tick(at);
-        busyMs.push_back(Ms(TickClock::now() - at).count());
     }
     void wokeAt(TickClock::time_point at) {
         ran.push_back(at);
@@ -123,7 +91,7 @@ void sendKey(X11Window& window, int type, KeySym key) {
     XSendEvent(display, window.window(), False, type == KeyPress ? KeyPressMask : KeyReleaseMask, &e);
 }
 
-// (a) The host's own loop, played as PlayedGame plays: its keys go through
+// The host's own loop, played as a busy player plays: its keys go through
 // the X server, so the host's event handling is timed too.
 Record ours(long ticks) {
     Record r(ticks);
@@ -150,7 +118,7 @@ Record ours(long ticks) {
     return r;
 }
 
-// (c) The floor: the thread sleeps to each deadline on the same grid
+// The floor: the thread sleeps to each deadline on the same grid
 // (clock_nanosleep on absolute CLOCK_MONOTONIC times, the clock TickClock
 // reads) and does nothing else. Whatever lateness this shows, no loop can
 // beat on this machine.
@@ -165,27 +133,6 @@ Record bareSleep(long ticks) {
         while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr) == EINTR) {
         }
         r.wokeAt(TickClock::now());
-    }
-    r.end = TickClock::now();
-    return r;
-}
-
-// (b) Sleeping one period after each tick (the first sleep comes before the
-// first tick, so the loops share one grid), in a window of its own.
-Record naiveSleep(long ticks) {
-    X11Window window(false);
-    window.show();
-    PlayedGame game(window);
-    Record r(ticks);
-    r.start = TickClock::now();
-    for (long n = 0; n < ticks; ++n) {
-        std::this_thread::sleep_for(kTickPeriod);
-        while (XPending(window.display()) > 0) {
-            XEvent e;
-            XNextEvent(window.display(), &e);
-            if (window.handle(e) == WindowEvent::Close) return r;
-        }
-        r.tick(game, TickClock::now());
     }
     r.end = TickClock::now();
     return r;
@@ -217,7 +164,6 @@ int main(int argc, char** argv) {
         const Record host = ours(ticks);
         const double oursP99 = report("ours (host loop)", host, ticks);
         const double floorP99 = report("floor: bare sleep", bareSleep(ticks), ticks);
-        report("sleep 60 ms after tick", naiveSleep(ticks), ticks);
         const double offBy = Ms(host.end - host.start - ticks * kTickPeriod).count();
         const double ratio = floorP99 > 0 ? oursP99 / floorP99 : 0.0;
         std::printf("\nours: total %+.2f ms from ideal (target within 5 ms: %s); "

@@ -3,7 +3,7 @@
 wake-ups of a running game; then the length of a whole game with the window
 hidden for part of it.
 
-  python3 bench/wayland_figures.py [--build DIR] [--seconds S] [--rounds R]
+  python3 -m bench.wayland_figures [--build DIR] [--seconds S] [--rounds R]
                                    [--hidden-games N]
 
 Every round starts a private headless sway (1280x1024; see
@@ -32,7 +32,8 @@ import sys
 import time
 
 sys.dont_write_bytecode = True  # leave no cache in the source tree
-import project_root  # noqa: E402,F401  the project's packages on the module path
+if __package__ != "bench":  # the project's packages come from the root, as under ctest
+    sys.exit("wayland_figures.py: run it from the project's root as: python3 -m bench.wayland_figures ...")
 from tests.harness import build_folders, proc_readings as proc, sway as ws  # noqa: E402
 from tests.harness.checks import check  # noqa: E402
 from tests.harness.game_process import end_group  # noqa: E402

@@ -188,7 +188,7 @@ int main(int argc, char** argv) {
     wl_display_roundtrip(display);
     makeBuffers(f);
     f.core.load(TickClock::now());
-    present(f, display, ChangedRects{{kWholePicture}, 1});
+    present(f, display, ChangedRects::wholePicture());
     const int fd = wl_display_get_fd(display);
     while (!f.closed && !stop) {
         while (wl_display_prepare_read(display) != 0) wl_display_dispatch_pending(display);

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """The browser page's figures, in Debian's Chromium, headless, in one run.
 
-  /usr/bin/python3 bench/web_figures.py --page build/web/web/page
+  /usr/bin/python3 -m bench.web_figures --page build/web/web/page
                                         [--seconds S] [--rounds R] [--loads N] [--no-game]
                                         [--compare OTHER_PAGE]
 
@@ -41,7 +41,8 @@ import tempfile
 import time
 
 sys.dont_write_bytecode = True  # leave no cache in the source tree
-import project_root  # noqa: E402,F401  the project's packages on the module path
+if __package__ != "bench":  # the project's packages come from the root, as under ctest
+    sys.exit("web_figures.py: run it from the project's root as: python3 -m bench.web_figures ...")
 from tests.harness import build_folders  # noqa: E402
 from tests.harness.launch import run_bench  # noqa: E402
 from tests.harness.proc_readings import per_second, session_cpu_seconds  # noqa: E402

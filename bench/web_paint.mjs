@@ -1,18 +1,18 @@
 // What the page's painting costs, per changed picture: in script, looking
-// for the changed pixels over the whole picture, against looking only inside
-// the rectangles the module reports (when the module reports them); and in
-// the module, a tick. Both ways paint the same pixels, so the fillRect calls
-// go to a counter, and the script's figure is the looking alone.
+// for the changed pixels over the whole picture; and in the module, a tick.
+// The fillRect calls go to a counter, so the script's figure is the looking
+// alone. (Looking only inside rectangles the module reported, measured
+// beside it until the module stopped reporting them, is in
+// docs/figures.md's history.)
 //
 //   node bench/web_paint.mjs build/web/web/page/miravolt.wasm [rounds]
 //
 // One whole game is played on the real module, as a busy player would (Down
-// held three ticks out of eight); every changed picture and its rectangles
-// are kept, then both ways are timed over them in turns, round after round,
-// with the page's own paint function (read from web/miravolt.js). Then the
-// module's own time a tick, over a few more games: run it on the module of
-// a build before the rectangles too, to see what finding them costs there.
-// Prints the median time per changed picture of each way, and the runs painted.
+// held three ticks out of eight); every changed picture is kept, then the
+// painting is timed over them, round after round, with the page's own paint
+// function (read from web/miravolt.js). Then the module's own time a tick,
+// over a few more games. Prints the median time per changed picture, and
+// the runs painted.
 import { existsSync, readFileSync } from "node:fs";
 
 const W = 94, H = 72, NONE = 0xffffffff;
@@ -41,18 +41,13 @@ memory = game.memory;
 game._initialize();
 const pixels = new Uint32Array(memory.buffer, game.miravolt_pixels(), W * H);
 
-// Every changed picture of one game, with the picture before it and its
-// rectangles (the whole picture from a module that reports none).
+// Every changed picture of one game, with the picture before it.
 const changes = [];
 let last = new Uint32Array(W * H).fill(NONE);
 function keep(changed) {
   if (!changed) return;
-  const n = game.miravolt_changed_count ? game.miravolt_changed_count() : 0;
-  const rects = game.miravolt_changed_rects
-    ? Int32Array.from(new Int32Array(memory.buffer, game.miravolt_changed_rects(), 4 * n))
-    : Int32Array.of(0, 0, W, H);
   const now = Uint32Array.from(pixels);
-  changes.push({ before: last, after: now, rects });
+  changes.push({ before: last, after: now });
   last = now;
 }
 keep(game.miravolt_load(0));
@@ -81,28 +76,23 @@ for (let g = 0; g < GAMES; ++g) {
 let runs = 0;
 const screen = { fillStyle: "", fillRect() { ++runs; } };
 
-// The page's own painting of one rectangle, read from web/miravolt.js, with
-// the picture and what is shown handed to it for each call.
+// The page's own painting, read from web/miravolt.js, with the picture and
+// what is shown handed to it for each call.
 const script = readFileSync(new URL("../web/miravolt.js", import.meta.url), "utf8");
-const source = script.match(/\n  function paint\([\s\S]*?\n  }\n/);
+const source = script.match(/\n  function draw\(\) \{[\s\S]*?\n  }\n/);
 if (!source) {
-  console.error("web_paint.mjs: no function paint in web/miravolt.js");
+  console.error("web_paint.mjs: no function draw in web/miravolt.js");
   process.exit(1);
 }
-const paint = new Function("W", "screen", "fillStyle", "zoom",
-  `let pixels = null, shown = null;${source[0]}
-   return (picture, seen, left, top, width, height) => {
+const paint = new Function("W", "H", "screen", "fillStyle", "zoom",
+  `let pixels = null, shown = null, drawn = true;${source[0]}
+   return (picture, seen) => {
      pixels = picture;
      shown = seen;
-     paint(left, top, width, height);
-   };`)(W, screen, (rgb) => rgb, 1);
+     draw();
+   };`)(W, H, screen, (rgb) => rgb, 1);
 
-const ways = { "whole picture": (c, shown) => paint(c.after, shown, 0, 0, W, H) };
-if (game.miravolt_changed_rects) {
-  ways["rectangles"] = (c, shown) => {
-    for (let i = 0; i < c.rects.length; i += 4) paint(c.after, shown, c.rects[i], c.rects[i + 1], c.rects[i + 2], c.rects[i + 3]);
-  };
-}
+const ways = { "whole picture": (c, shown) => paint(c.after, shown) };
 
 const times = Object.fromEntries(Object.keys(ways).map((k) => [k, []]));
 const painted = {};
@@ -116,7 +106,7 @@ for (let round = 0; round < Number(roundsText); ++round) {
       const t0 = process.hrtime.bigint();
       way(c, shown);
       spent += process.hrtime.bigint() - t0;
-      // Either way must leave the new picture shown.
+      // The painting must leave the new picture shown.
       if (round === 0 && !shown.every((p, i) => p === c.after[i])) {
         console.error(`web_paint.mjs: painting ${name} left an old pixel`);
         process.exit(1);

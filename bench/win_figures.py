@@ -2,7 +2,7 @@
 """The Windows program's figures under Wine, each beside its comparison,
 measured in the same run on one private Xvfb screen:
 
-  python3 bench/win_figures.py [--win-build DIR] [--linux-build DIR] [--rounds R]
+  python3 -m bench.win_figures [--win-build DIR] [--linux-build DIR] [--rounds R]
                                [--tick-rounds T] [--seconds S]
 
   size       miravolt.exe's bytes as shipped (stripped) against 200 KiB, and
@@ -36,7 +36,8 @@ import sys
 import time
 
 sys.dont_write_bytecode = True  # leave no cache in the source tree
-import project_root  # noqa: E402  the project's packages on the module path
+if __package__ != "bench":  # the project's packages come from the root, as under ctest
+    sys.exit("win_figures.py: run it from the project's root as: python3 -m bench.win_figures ...")
 from tests.harness import build_folders, wine as wine_prefix  # noqa: E402
 from tests.harness.launch import run_bench, start, stop  # noqa: E402
 from tests.harness.proc_readings import cpu_ms_per_s  # noqa: E402
@@ -44,7 +45,7 @@ from tests.harness.stats import median  # noqa: E402
 from tests.harness.xlib import MapWatcher  # noqa: E402
 from tests.harness.xvfb import Xvfb  # noqa: E402
 
-WINE_RUN = os.path.join(project_root.ROOT, "win", "wine_run.sh")
+WINE_RUN = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "win", "wine_run.sh")
 WHOLE_GAME_S = 61.02
 
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The X11 window beside its floor, in one run on one private Xvfb screen.
 
-  python3 bench/x11_floor.py [--build DIR] [--rounds R] [--seconds S]
+  python3 -m bench.x11_floor [--build DIR] [--rounds R] [--seconds S]
                              [--screen WxH] [--fullscreen]
 
 The floor is miravolt-bench-bare (bench/bare_x11.cpp): the least X11 client
@@ -23,7 +23,8 @@ import sys
 import time
 
 sys.dont_write_bytecode = True  # leave no cache in the source tree
-import project_root  # noqa: E402,F401  the project's packages on the module path
+if __package__ != "bench":  # the project's packages come from the root, as under ctest
+    sys.exit("x11_floor.py: run it from the project's root as: python3 -m bench.x11_floor ...")
 from tests.harness import build_folders, proc_readings as proc  # noqa: E402
 from tests.harness.launch import add_window_options, run_bench, start, stop  # noqa: E402
 from tests.harness.stats import median  # noqa: E402

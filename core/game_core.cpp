@@ -20,7 +20,7 @@ CoreAnswer GameCore::load(TickClock::time_point now) {
     Form_Load(state_, *engine_);
     CoreAnswer a = answer(now);
     // The first picture is shown whole, black or not.
-    if (compare_) a.changed = ChangedRects{{kWholePicture}, 1};
+    if (compare_) a.changed = ChangedRects::wholePicture();
     return a;
 }
 
@@ -34,6 +34,22 @@ CoreAnswer GameCore::keyUp(int code, int shift, TickClock::time_point now) {
     held_.release(code);
     Form_KeyUp(state_, *engine_, code, shift);
     return answer(now);
+}
+
+CoreAnswer GameCore::keyChanges(const std::vector<PadKeyChange>& changes, TickClock::time_point now) {
+    CoreAnswer all{{}, grid_.due};
+    for (const PadKeyChange& c : changes) {
+        const CoreAnswer a = c.down ? keyDown(c.code, 0, now) : keyUp(c.code, 0, now);
+        all.due = a.due;
+        // The rectangles of every change, so the host sends the last picture
+        // everywhere it changed; the whole picture when they are too many.
+        if (all.changed.count + a.changed.count > kMaxChangedRects) {
+            all.changed = ChangedRects::wholePicture();
+            continue;
+        }
+        for (const PictureRect& r : a.changed) all.changed.rects[all.changed.count++] = r;
+    }
+    return all;
 }
 
 CoreAnswer GameCore::focusLost(TickClock::time_point now) {

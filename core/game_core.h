@@ -13,11 +13,13 @@
 
 #include <chrono>
 #include <optional>
+#include <vector>
 
 #include "game/game_state.h"
 #include "platform/canvas_form.h"
 #include "platform/changed_rects.h"
 #include "platform/held_keys.h"
+#include "platform/pad_keys.h"
 #include "platform/tick_grid.h"
 
 // Timer1's period in the hosts' time.
@@ -51,6 +53,9 @@ public:
     // game's key code (platform/key_codes.h) and the shift mask.
     CoreAnswer keyDown(int code, int shift, TickClock::time_point now);
     CoreAnswer keyUp(int code, int shift, TickClock::time_point now);
+    // Called with the presses and releases a host's pads made
+    // (platform/pad_keys.h), in order, without shift: one answer for all.
+    CoreAnswer keyChanges(const std::vector<PadKeyChange>& changes, TickClock::time_point now);
     // Called when the window or page loses the keyboard: every key still
     // held is released, as if the player had let go.
     CoreAnswer focusLost(TickClock::time_point now);

@@ -25,9 +25,6 @@ struct SdlLibrary;
 struct _SDL_GameController;
 union SDL_Event;
 
-// How often the waiting screens read a plugged-in pad.
-inline constexpr std::chrono::milliseconds kPadReadPeriod{100};
-
 class GamePads {
 public:
     // Called once by the host before its loop.

@@ -62,8 +62,11 @@ VirtualPad::~VirtualPad() {
 }
 
 void VirtualPad::readable() {
+    // One buffer a wake: a writer that never stops (a FIFO fed from
+    // /dev/zero) still leaves the loop its ticks and events between reads.
     char buffer[4096];
-    for (ssize_t got; (got = read(fifo_, buffer, sizeof buffer)) > 0;) {
+    const ssize_t got = read(fifo_, buffer, sizeof buffer);
+    if (got > 0) {
         for (const char c : std::string_view(buffer, static_cast<std::size_t>(got))) {
             if (c == '\n') {
                 if (!tooLong_) apply(line_);

@@ -34,8 +34,9 @@ public:
 
     // The FIFO for the host's wait; -1 without the variable.
     int fd() const { return fifo_; }
-    // Called when fd() is readable: every whole line there is applied, and
-    // GamePads has read the pad after each.
+    // Called when fd() is readable: every whole line in what one read
+    // brings is applied (the rest waits for the next wake, which comes at
+    // once), and GamePads has read the pad after each.
     void readable();
 
 private:

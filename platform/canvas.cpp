@@ -80,7 +80,7 @@ bool composeIfChangedWhole(const Canvas& canvas, Frame& scratch, Frame& shown, C
     changed = {};
     if (std::memcmp(scratch.data(), shown.data(), sizeof(Frame)) == 0) return false;
     shown = scratch;
-    changed = ChangedRects{{kWholePicture}, 1};
+    changed = ChangedRects::wholePicture();
     return true;
 }
 

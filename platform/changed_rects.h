@@ -28,17 +28,20 @@ struct PictureRect {
 // reel digits: eight rectangles hold them apart.
 inline constexpr int kMaxChangedRects = 8;
 
+// The whole picture as one rectangle.
+inline constexpr PictureRect kWholePicture{0, 0, kSurfaceWidth, kSurfaceHeight};
+
 struct ChangedRects {
     std::array<PictureRect, kMaxChangedRects> rects{};
     int count = 0;
+
+    // The whole picture, for a host (or a first showing) that redraws it all.
+    static constexpr ChangedRects wholePicture() { return {{kWholePicture}, 1}; }
 
     const PictureRect* begin() const { return rects.data(); }
     const PictureRect* end() const { return rects.data() + count; }
     bool empty() const { return count == 0; }
 };
-
-// The whole picture as one rectangle, for a host that must redraw it all.
-inline constexpr PictureRect kWholePicture{0, 0, kSurfaceWidth, kSurfaceHeight};
 
 // Called by composeIfChanged after every handler whose picture changed: the
 // rectangles that hold every pixel where `before` and `after` differ; none

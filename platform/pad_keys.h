@@ -14,11 +14,18 @@
 #pragma once
 
 #include <bitset>
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <vector>
 
 #include "platform/key_codes.h"
+
+// Hosts that read their pads when they choose (the Linux window, XInput,
+// the page's Gamepad API) read them at every tick and, while a pad is
+// plugged in, this often on the waiting screens: ten times a second at
+// most, and never without a pad. The page has it from web/web_host.cpp.
+inline constexpr std::chrono::milliseconds kPadReadPeriod{100};
 
 enum class PadInput : std::uint8_t { DpadUp, DpadDown, South, Start, StickUp, StickDown };
 inline constexpr int kPadInputs = 6;

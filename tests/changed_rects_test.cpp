@@ -7,7 +7,7 @@
 #include <random>
 #include <string>
 
-#include "bench/busy_game.h"
+#include "tests/harness/busy_game.h"
 #include "platform/changed_rects.h"
 
 namespace {

@@ -23,10 +23,13 @@ class ReadCommandLine : public ::testing::TestWithParam<Arguments> {};
 
 // Windows programs answer /? with their help. On Linux a word starting with
 // a slash is a path (the shell may expand /? into one), never an option.
+// Either way a word after it is one too many.
 #ifdef _WIN32
 const Arguments kSlashQuestion{"SlashQuestion", {"/?"}, Request::Help, ""};
+const Arguments kSlashQuestionThenWord{"SlashQuestionThenWord", {"/?", "x"}, Request::Misuse, "x"};
 #else
 const Arguments kSlashQuestion{"SlashQuestion", {"/?"}, Request::Misuse, "/?"};
+const Arguments kSlashQuestionThenWord{"SlashQuestionThenWord", {"/?", "x"}, Request::Misuse, "/?"};
 #endif
 
 TEST_P(ReadCommandLine, AsksForWhatTheWordsSay) {
@@ -60,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // Only /? itself, on either system.
                       Arguments{"SlashH", {"/h"}, Request::Misuse, "/h"},
                       Arguments{"SlashQuestionTwice", {"/??"}, Request::Misuse, "/??"},
-                      Arguments{"SlashQuestionThenWord", {"/?", "x"}, Request::Misuse, "x"},
+                      kSlashQuestionThenWord,
                       // --help and --version never together, nor anything twice.
                       Arguments{"HelpThenVersion", {"--help", "--version"}, Request::Misuse, "--version"},
                       Arguments{"VersionThenHelp", {"--version", "-h"}, Request::Misuse, "-h"},

@@ -1,7 +1,9 @@
 // The core every host drives: its answers on a clock of the test's own.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <vector>
 
 #include "core/game_core.h"
 
@@ -80,6 +82,40 @@ TEST(GameCore, FocusLossReleasesTheKeysStillHeld) {
     EXPECT_LT(core.state().timeLeft, 61);  // a press alone does nothing
     EXPECT_TRUE(core.focusLost(kStart + 120ms).due);
     EXPECT_EQ(core.state().timeLeft, 61);
+}
+
+// A pad's key changes in one call do what the same calls one by one do, and
+// the answer's rectangles hold every pixel the list changed.
+TEST(GameCore, KeyChangesAnswerAsTheSameKeysOneByOne) {
+    const std::vector<std::vector<PadKeyChange>> lists = {
+        {},
+        {{kKeyUp, true}, {kKeyUp, false}},                                     // starts the game
+        {{kKeyDown, true}, {kKeyUp, true}, {kKeyUp, false}, {kKeyDown, false}}};  // fires and restarts
+    for (std::size_t n = 0; n < lists.size(); ++n) {
+        GameCore together, alone;
+        for (GameCore* core : {&together, &alone}) {
+            core->load(kStart);
+            if (n == 2) core->keyUp(kKeyUp, 0, kStart);  // in a game
+        }
+        const Frame before = together.picture();
+        const auto now = kStart + 1s;
+        const CoreAnswer all = together.keyChanges(lists[n], now);
+        CoreAnswer last{{}, alone.due()};
+        for (const PadKeyChange& c : lists[n]) last = c.down ? alone.keyDown(c.code, 0, now) : alone.keyUp(c.code, 0, now);
+        EXPECT_EQ(together.picture(), alone.picture()) << "list " << n;
+        EXPECT_EQ(all.due, last.due) << "list " << n;
+        EXPECT_EQ(all.due, together.due()) << "list " << n;
+        EXPECT_EQ(all.changed.empty(), before == together.picture()) << "list " << n;
+        for (int y = 0; y < kSurfaceHeight; ++y)
+            for (int x = 0; x < kSurfaceWidth; ++x) {
+                const std::size_t i = static_cast<std::size_t>(y * kSurfaceWidth + x);
+                if (before[i] == together.picture()[i]) continue;
+                const bool held = std::any_of(all.changed.begin(), all.changed.end(), [&](const PictureRect& r) {
+                    return x >= r.x && x < r.x + r.width && y >= r.y && y < r.y + r.height;
+                });
+                ASSERT_TRUE(held) << "list " << n << ": pixel " << x << ", " << y << " changed outside the rectangles";
+            }
+    }
 }
 
 }  // namespace

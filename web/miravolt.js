@@ -139,7 +139,6 @@
   // Read through the Gamepad API only while one is connected (see
   // schedulePads). Only pads the browser maps to its standard layout are
   // read: the others' buttons have no known places.
-  const PAD_READ_MS = 100;
   const pads = new Set();  // indices of the connected pads
   let padTimer = 0;
 
@@ -197,12 +196,12 @@
   // The Gamepad API keeps no events, only the state now: a press shorter
   // than the time between two readings can pass unseen. A running game
   // reads the pads at its ticks and once between them; the waiting screens
-  // every PAD_READ_MS.
+  // every miravolt_pad_read_ms() (the game's own period).
   function schedulePads() {
     clearTimeout(padTimer);
     padTimer = 0;
     if (!pads.size) return;
-    const wait = timer ? Math.max(0, (timerDue - performance.now()) / 2) : PAD_READ_MS;
+    const wait = timer ? Math.max(0, (timerDue - performance.now()) / 2) : game.miravolt_pad_read_ms();
     padTimer = setTimeout(() => {
       padTimer = 0;
       handled(readPads());

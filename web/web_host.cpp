@@ -54,27 +54,17 @@ MIRAVOLT_EXPORT int miravolt_focus_lost(double now) {
     return changed(core.focusLost(clockAt(now)));
 }
 
-namespace {
-
-int sendPadKeys(const std::vector<PadKeyChange>& changes, double now) {
-    int any = 0;
-    for (const PadKeyChange& c : changes)
-        any |= changed(c.down ? core.keyDown(c.code, 0, clockAt(now)) : core.keyUp(c.code, 0, clockAt(now)));
-    return any;
-}
-
-}  // namespace
-
 // Called each time the page reads game pad `pad` (the Gamepad API's index)
 // while it is connected: `buttons` has bit 0 for the D-pad's up, 1 its down,
 // 2 the south button, 3 Start; `stickY` is the left stick's axis, -32768
 // up to 32767 down.
 MIRAVOLT_EXPORT int miravolt_pad(int pad, int buttons, int stickY, double now) {
-    return sendPadKeys(pads.follow(pad, PadState{std::bitset<kPadInputs>(static_cast<unsigned>(buttons) & 15u), stickY}), now);
+    const PadState state{std::bitset<kPadInputs>(static_cast<unsigned>(buttons) & 15u), stickY};
+    return changed(core.keyChanges(pads.follow(pad, state), clockAt(now)));
 }
 
 // Called when game pad `pad` is disconnected: what it held is released.
-MIRAVOLT_EXPORT int miravolt_pad_gone(int pad, double now) { return sendPadKeys(pads.unplug(pad), now); }
+MIRAVOLT_EXPORT int miravolt_pad_gone(int pad, double now) { return changed(core.keyChanges(pads.unplug(pad), clockAt(now))); }
 
 // Called by the page's timer once miravolt_due() has passed.
 MIRAVOLT_EXPORT int miravolt_tick(double now) { return changed(core.tick(clockAt(now))); }
@@ -91,6 +81,9 @@ MIRAVOLT_EXPORT double miravolt_due() {
 // The game's two key codes (platform/key_codes.h), for the page's key table.
 MIRAVOLT_EXPORT int miravolt_key_up_code() { return kKeyUp; }
 MIRAVOLT_EXPORT int miravolt_key_down_code() { return kKeyDown; }
+
+// How often the waiting screens read a connected pad, in ms (platform/pad_keys.h).
+MIRAVOLT_EXPORT int miravolt_pad_read_ms() { return static_cast<int>(kPadReadPeriod.count()); }
 
 // The picture as 94 x 72 pixels of 0x00RRGGBB, valid for the page's whole life.
 MIRAVOLT_EXPORT const std::uint32_t* miravolt_pixels() { return core.picture().data(); }

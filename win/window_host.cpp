@@ -15,7 +15,8 @@ namespace {
 struct Host {
     GameCore core;
     GameWindow* window = nullptr;
-    const HostHooks* hooks = nullptr;
+    const HostHooks<GameWindow>* hooks = nullptr;
+    long ticks = 0;
     ModalLoops modal;
 
     // Most key presses and many ticks change nothing; a tick changes a few
@@ -29,10 +30,7 @@ struct Host {
     XInputPads pads{systemPadReader()};
     TickClock::time_point padsRead{};
 
-    void padKeys(const std::vector<PadKeyChange>& changes) {
-        const auto now = TickClock::now();
-        for (const PadKeyChange& c : changes) present(c.down ? core.keyDown(c.code, 0, now) : core.keyUp(c.code, 0, now));
-    }
+    void padKeys(const std::vector<PadKeyChange>& changes) { present(core.keyChanges(changes, TickClock::now())); }
     void readPads() {
         padsRead = TickClock::now();
         if (pads.attached()) padKeys(pads.read());
@@ -58,6 +56,7 @@ struct Host {
         const TickTiming timing{*due, TickClock::now()};
         present(core.tick(timing.ran));
         if (hooks->afterTick) hooks->afterTick(core, timing);
+        if (hooks->tickLimit > 0 && ++ticks >= hooks->tickLimit) PostQuitMessage(0);
         return true;
     }
 };
@@ -126,7 +125,7 @@ LRESULT CALLBACK procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
 
 }  // namespace
 
-int runMiravolt(const HostHooks& hooks, bool fullscreen) {
+int runMiravolt(const HostHooks<GameWindow>& hooks, bool fullscreen) {
     // The host outlives the window: Windows still sends it messages (the
     // focus going) while the window is destroyed.
     Host host;

@@ -18,20 +18,12 @@
 //   show errors (main does). Windows only.
 #pragma once
 
-#include <functional>
-
-#include "core/game_core.h"
+#include "core/host_hooks.h"
 
 class GameWindow;
-
-// For benches: what they watch and do while the real loop runs.
-struct HostHooks {
-    std::function<void(GameWindow&)> shown;                            // once the first picture shows
-    std::function<void(const GameCore&, const TickTiming&)> afterTick;  // after each tick is presented
-};
 
 // Called once by main (and by benches with their hooks), with whether the
 // window starts fullscreen. Returns the exit status, 0 when the window is
 // closed. Throws NoWindow when the window cannot be made, std::exception
 // on other faults.
-int runMiravolt(const HostHooks& hooks = {}, bool fullscreen = false);
+int runMiravolt(const HostHooks<GameWindow>& hooks = {}, bool fullscreen = false);

@@ -26,9 +26,6 @@
 
 #include "platform/pad_keys.h"
 
-// How often the waiting screens read a connected pad.
-inline constexpr std::chrono::milliseconds kPadReadPeriod{100};
-
 // Reads XInput slot 0 to 3: its pad's state, or nothing when no pad is there.
 using ReadPadSlot = std::function<std::optional<XINPUT_GAMEPAD>(int slot)>;
 

@@ -148,7 +148,7 @@ void SurfacePicture::put(const Frame& frame, const ChangedRects& changed, bool w
         flushOrThrow(g_.display);
         return;
     }
-    static constexpr ChangedRects kAll{{kWholePicture}, 1};
+    static constexpr ChangedRects kAll = ChangedRects::wholePicture();
     const ChangedRects& parts = whole ? kAll : changed;
     Buffer& b = freeBuffer();
     const Letterbox& box = placed_.box;

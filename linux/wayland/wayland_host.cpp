@@ -53,11 +53,7 @@ struct Host {
         if (!k.repeat) window.setFullscreen(taken == WindowKey::ToggleFullscreen && !window.fullscreen());
     }
 
-    void padsChanged() {
-        const auto now = TickClock::now();
-        for (const PadKeyChange& c : pads.take())
-            present(c.down ? core.keyDown(c.code, 0, now) : core.keyUp(c.code, 0, now));
-    }
+    void padsChanged() { present(core.keyChanges(pads.take(), TickClock::now())); }
 
     // What the compositor's events did; false once the window is to close.
     bool follow() {

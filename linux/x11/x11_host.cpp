@@ -87,18 +87,14 @@ struct Host {
         return true;
     }
 
-    void padsChanged() {
-        const auto now = TickClock::now();
-        for (const PadKeyChange& c : pads.take())
-            present(c.down ? core.keyDown(c.code, 0, now) : core.keyUp(c.code, 0, now));
-    }
+    void padsChanged() { present(core.keyChanges(pads.take(), TickClock::now())); }
 };
 
 }  // namespace
 
 int runX11Window(const CommandLine& line) { return runX11Window(line, {}); }
 
-int runX11Window(const CommandLine& line, const X11HostHooks& hooks) {
+int runX11Window(const CommandLine& line, const HostHooks<X11Window>& hooks) {
     X11Window window(line.fullscreen);
     GameCore core;
     core.load(TickClock::now());

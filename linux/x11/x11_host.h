@@ -17,23 +17,15 @@
 //   (x11_window.h, x11_picture.h), or print errors (main does).
 #pragma once
 
-#include <functional>
-
-#include "core/game_core.h"
+#include "core/host_hooks.h"
 #include "platform/command_line.h"
 
 class X11Window;
-
-// For benches: what they watch while the real loop runs.
-struct X11HostHooks {
-    std::function<void(X11Window&)> shown;                              // once the window is mapped
-    std::function<void(const GameCore&, const TickTiming&)> afterTick;  // after each tick is presented
-    long tickLimit = 0;  // the loop ends after this many ticks; 0: only when the window closes
-};
 
 // Called by main for a play request on X11. Returns the exit status, 0 when
 // the window is closed. Throws std::runtime_error with the line to print
 // when there is no display, the display was lost, or the window cannot be
 // made.
 int runX11Window(const CommandLine& line);
-int runX11Window(const CommandLine& line, const X11HostHooks& hooks);
+// For benches: what they watch while the real loop runs (shown: once the window is mapped).
+int runX11Window(const CommandLine& line, const HostHooks<X11Window>& hooks);

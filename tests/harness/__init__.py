@@ -4,5 +4,6 @@ from /proc, the statistics, the pictures read back from a screen and what
 the game's pictures hold.
 
 The tests find it because ctest puts the project's root on PYTHONPATH
-(tests/CMakeLists.txt); a bench run by hand, through bench/project_root.py.
+(tests/CMakeLists.txt); the benches because they run as modules from the
+root (python3 -m bench.NAME). Nothing changes sys.path.
 """

@@ -47,8 +47,10 @@ def file_in(folder, name, how, option):
 
 
 def tools(needed):
-    """Each tool of {program: Debian package} must be on PATH."""
+    """Each tool of {program: Debian package} must be on PATH; the
+    packages are in the set `test` of scripts/package-sets."""
     missing = sorted({package for tool, package in needed.items() if shutil.which(tool) is None})
     if missing:
         tools_named = ", ".join(sorted(t for t, p in needed.items() if shutil.which(t) is None))
-        raise Missing(f"{tools_named} not found; install with: sh scripts/ensure-packages {' '.join(missing)}")
+        raise Missing(f"{tools_named} not found (Debian: {' '.join(missing)}); "
+                      "install with: sh scripts/ensure-packages test")

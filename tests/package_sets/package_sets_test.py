@@ -1,11 +1,13 @@
 """Each entry script installs, through its package sets, every Debian
 package its builds use: each build the script runs is configured here in a
-folder of its own, every file under /usr that the configure step found (in
-CMakeCache.txt and build.ninja: compilers, CMake packages, libraries,
-pkg-config results, protocol files, tools) is mapped to its Debian package
-with dpkg -S, and each such package must be one that the script's sets
-install (the sets and what apt installs with them) or one every Debian
-system has.
+folder of its own, every file under /usr that its build rules use (in
+build.ninja and rules.ninja: compilers, include folders, libraries, what
+find_package and pkg-config gave, protocol files, fonts, tools) is mapped
+to its Debian package with dpkg -S, and each such package must be one that
+the script's sets install (the sets and what apt installs with them) or
+one every Debian system has. What CMake merely looked at while
+configuring (the optional parts of a find_package, the tools it probes
+for) is not used, and is left out.
 
 usage: package_sets_test.py --source DIR --native DIR --work DIR
   --native  a native build folder holding the glyph baker and the icon makers"""
@@ -74,11 +76,16 @@ def configure(source, native, work, build):
 
 
 def found_paths(folder):
-    """Every existing path under /usr named in the build's cache and rules."""
+    """Every existing path under /usr named in the build's rules, but for
+    the files the configure step read (the rule that runs it again, and
+    the one that lets them go missing)."""
     paths = set()
-    for name in ("CMakeCache.txt", "build.ninja"):
+    for name in ("build.ninja", "CMakeFiles/rules.ninja"):
         with open(os.path.join(folder, name), encoding="utf-8", errors="replace") as f:
-            paths.update(p.rstrip(".,") for p in PATH_IN_TEXT.findall(f.read()))
+            lines = f.read().splitlines()
+        text = "\n".join(line for line in lines
+                         if not line.startswith("build build.ninja:") and not line.endswith(": phony"))
+        paths.update(p.rstrip(".,") for p in PATH_IN_TEXT.findall(text))
     return {p for p in paths if os.path.exists(p)}
 
 

@@ -45,6 +45,10 @@ def check_installable(s):
     check(set(icons) == {("192x192", "any"), ("512x512", "any"), ("512x512", "maskable")},
           f"the manifest's icons are {sorted(icons)}")
     check(all("/" not in src for src in icons.values()), f"icons outside the page's folder: {icons}")
+    # Search engines show the page's own description: the app's.
+    described = s.page.evaluate("document.querySelector('meta[name=description]')?.content")
+    check(described == data.get("description") and len(described or "") > 20,
+          f"the page's description is {described!r}, the manifest's {data.get('description')!r}")
 
     art = pictures.Picture(32, 32, bytes(c for p in window_look.expected_icon()
                                          for c in ((p >> 16) & 255, (p >> 8) & 255, p & 255)))

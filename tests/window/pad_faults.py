@@ -30,7 +30,7 @@ def check_raw_bytes(s, pad):
     pad.send_bytes(b"jump \x1b[2J\xff\xfe\x07\n")
     lines = wait_lines(s, 1)
     want = PREFIX + 'cannot do "jump ?[2J???" now'
-    check(lines == [want], f"the pad's messages are {lines!r}, not [{want!r}]")
+    check(lines == [want], f"the pad's messages are {[line[:120] for line in lines]!r}, not [{want!r}]")
 
 
 def check_long_line(s, pad):
@@ -39,7 +39,7 @@ def check_long_line(s, pad):
     pad.send_bytes(b"x" * (8 << 20) + b"\nplug\n")
     lines = wait_lines(s, 2, within=20)
     check(len(lines) == 2 and lines[1].startswith(PREFIX + "a line longer than 80 bytes, refused: \"xxxx"),
-          f"not one refusal of the long line: {lines[1:]!r}")
+          f"not one refusal of the long line: {[line[:120] for line in lines[1:]]!r}")
     time.sleep(1.0)
     check(len(pad_lines(s)) == 2, f"more messages came after the refusal: {pad_lines(s)[2:]!r}")
     s.assert_alive()
