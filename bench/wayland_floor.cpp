@@ -25,7 +25,7 @@
 #include <string_view>
 
 #include "core/game_core.h"
-#include "linux/wayland/keysym_keys.h"
+#include "linux/keysym_keys.h"
 #include "platform/letterbox.h"
 #include "xdg-shell-client-protocol.h"
 

@@ -4,7 +4,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
-#include "linux/wayland/keysym_keys.h"
+#include "linux/keysym_keys.h"
 
 namespace {
 

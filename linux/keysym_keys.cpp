@@ -1,5 +1,5 @@
-// The keys of an XKB keyboard in the game's key codes (see keysym_keys.h).
-#include "linux/wayland/keysym_keys.h"
+// The keys of a Linux keyboard in the game's key codes (see keysym_keys.h).
+#include "linux/keysym_keys.h"
 
 #include <xkbcommon/xkbcommon-keysyms.h>
 
@@ -8,10 +8,10 @@
 
 int virtualKeyForKeysym(std::uint32_t keysym) {
     switch (keysym) {
-    case XKB_KEY_Left: case XKB_KEY_KP_Left: return kKeyLeft;
-    case XKB_KEY_Up: case XKB_KEY_KP_Up: return kKeyUp;
-    case XKB_KEY_Right: case XKB_KEY_KP_Right: return kKeyRight;
-    case XKB_KEY_Down: case XKB_KEY_KP_Down: return kKeyDown;
+    case XKB_KEY_Left: return kKeyLeft;
+    case XKB_KEY_Up: return kKeyUp;
+    case XKB_KEY_Right: return kKeyRight;
+    case XKB_KEY_Down: return kKeyDown;
     case XKB_KEY_space: return 32;
     case XKB_KEY_Return: case XKB_KEY_KP_Enter: return kKeyEnter;
     case XKB_KEY_Escape: return kKeyEscape;

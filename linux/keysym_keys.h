@@ -1,10 +1,11 @@
-// The keys of an XKB keyboard in the game's key codes (platform/key_codes.h).
+// The keys of a Linux keyboard in the game's key codes (platform/key_codes.h),
+// for both hosts: X11's keysyms and XKB's are the same numbers.
 //
 // Implements: a keysym (the symbol the keyboard's layout gives a key) as the
 //   virtual key code the game's key handlers take: the arrows, letters and
 //   digits, Space, Enter, Escape and F11; any other key as kKeyOther. The
 //   shift mask from the modifiers that are active.
-// Does not: read a keyboard (the Wayland keyboard does). Plain C++.
+// Does not: read a keyboard (each host does). Plain C++.
 #pragma once
 
 #include <cstdint>
