@@ -5,20 +5,26 @@
 // Implements: the canvas engine and the game state; Form_Load, the key
 //   handlers and Timer1_Timer, each followed by the picture composed anew and
 //   the rectangles where it changed; Timer1's grid of deadlines; the keys
-//   held down, released when the window loses the focus.
+//   held down, released when the window loses the focus; the replay of every
+//   game (its seed, draws and keys by tick), handed to the host at its TIME
+//   OVER as a token, and a token's game played back through the same grid.
 // Does not: read the clock, wait, draw on a screen or read events. Each call
 //   takes the time from its host and answers what changed and when the next
 //   tick is due; the host waits until then or until its next event.
 #pragma once
 
 #include <chrono>
+#include <cstddef>
+#include <functional>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "game/game_state.h"
 #include "platform/canvas_form.h"
 #include "platform/changed_rects.h"
 #include "platform/held_keys.h"
+#include "platform/replay_token.h"
 #include "platform/pad_keys.h"
 #include "platform/tick_grid.h"
 
@@ -69,6 +75,20 @@ public:
     const Frame& picture() const { return shown_; }
     std::optional<TickClock::time_point> due() const { return grid_.due; }
 
+    // Replays. Each game of the player's own, from the Up release that
+    // starts it, is recorded; at its TIME OVER tick `finished` gets its
+    // token (empty when it holds more keys than a token carries).
+    std::function<void(std::string_view token)> finished;
+    // Plays a replay from start-up to its TIME OVER, at the game's own pace:
+    // the host's loop calls tick() at the due times as ever. Meanwhile and
+    // afterwards the host's keys do not reach the game: a key press goes
+    // back to the title (and its release may start a game of one's own).
+    CoreAnswer play(const Replay& replay, TickClock::time_point now);
+    // The title screen again, as at start-up (the page after a replay).
+    CoreAnswer showTitle(TickClock::time_point now);
+    bool replaying() const { return playing_; }
+    bool replayEnded() const { return playing_ && !grid_.due; }
+
     // For the headless driver and tests: the game as it stands.
     const GameState& state() const { return state_; }
     const CanvasForm& form() const { return form_; }
@@ -79,6 +99,9 @@ public:
 
 private:
     CoreAnswer answer(TickClock::time_point now);
+    void release(int code, int shift);
+    void note(int code, bool down);
+    void restart();
 
     PictureCompare compare_;
     CanvasForm form_;
@@ -88,4 +111,12 @@ private:
     HeldKeys held_;
     Frame shown_{};
     Frame scratch_{};
+
+    std::uint32_t gameTicks_ = 0;  // ticks since the game's Up release
+    bool recording_ = false;       // from an Up release to TIME OVER
+    bool overflow_ = false;        // more keys than a token carries
+    Replay record_;
+    bool playing_ = false;  // from play() to the next key press or showTitle()
+    Replay playback_;
+    std::size_t nextKey_ = 0;
 };

@@ -66,7 +66,7 @@ int main(int argc, char** argv) {
     switch (line.request) {
     case Request::Help: return printed(helpText(kEnvironment));
     case Request::Version: return printed(versionText());
-    case Request::Misuse: std::cerr << misuseLine(line.offending); return kMisuseStatus;
+    case Request::Misuse: std::cerr << misuseLine(line); return kMisuseStatus;
     case Request::Play: break;
     }
     const std::optional<DisplayHost> host = chosenHost();

@@ -4,5 +4,5 @@
 
 void RandomSource::seedFromClock() {
     const auto now = std::chrono::high_resolution_clock::now().time_since_epoch().count();
-    engine_.seed(static_cast<std::uint64_t>(now));
+    seed(static_cast<std::uint64_t>(now));
 }

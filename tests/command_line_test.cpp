@@ -8,6 +8,7 @@
 
 #include "generated/key_help.h"
 #include "platform/command_line.h"
+#include "platform/key_codes.h"
 
 namespace {
 
@@ -85,9 +86,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(CommandLineTexts, HelpNamesTheKeysTheOptionsAndTheStatuses) {
     const std::string help = helpText("Environment:\n  HOST_VARIABLE  what the host reads\n");
-    EXPECT_EQ(help.rfind("usage: miravolt [--fullscreen | --help | --version]\n", 0), 0u) << help;
+    EXPECT_EQ(help.rfind("usage: miravolt [--fullscreen] [--replay TOKEN] [--record FILE]\n"
+                          "       miravolt --help | --version\n", 0), 0u) << help;
     for (const char* word : {"Up (release)", "Down (hold)", "Down (release)", "F11", "Alt+Enter", "Escape",
-                             "Game pad", "--fullscreen    start fullscreen", "-h, --help", "--version",
+                             "Game pad", "--fullscreen    start fullscreen", "--replay TOKEN", "--record FILE", "-h, --help", "--version",
                              // How to quit, which the game's own keys never do.
                              "Alt+F4          close the window to quit",
                              "Exit status", "0 when the window is closed", "1 when", "2 for",
@@ -132,7 +134,7 @@ TEST(CommandLineTexts, VersionIsOneLineWithTheNumber) {
 
 TEST(CommandLineTexts, MisuseIsOneLineNamingTheArgumentAndTheUsage) {
     const std::string line = misuseLine("--fast");
-    EXPECT_EQ(line, "miravolt: unknown argument '--fast'; usage: miravolt [--fullscreen | --help | --version]\n");
+    EXPECT_EQ(line, "miravolt: unknown argument '--fast'; usage: miravolt [--fullscreen] [--replay TOKEN] [--record FILE] | --help | --version\n");
     EXPECT_EQ(std::count(line.begin(), line.end(), '\n'), 1);
 }
 
@@ -140,7 +142,49 @@ TEST(CommandLineTexts, MisuseIsOneLineNamingTheArgumentAndTheUsage) {
 // UTF-8: the line stays one line of valid UTF-8, and the word stays readable.
 TEST(CommandLineTexts, MisuseQuotesAnUnprintableArgumentAsOneLine) {
     EXPECT_EQ(misuseLine("a\nb\x1b[2J\xff\xfe\xe2\x86\x91"),
-              "miravolt: unknown argument 'a?b?[2J??\xe2\x86\x91'; usage: miravolt [--fullscreen | --help | --version]\n");
+              "miravolt: unknown argument 'a?b?[2J??\xe2\x86\x91'; usage: miravolt [--fullscreen] [--replay TOKEN] [--record FILE] | --help | --version\n");
+}
+
+// The options of play go together in any order; the token is decoded here,
+// so a bad one is refused before any window opens, with what is wrong.
+TEST(CommandLineReplays, ReadsTheTokenAndTheFile) {
+    const Replay game{42, 4, {{3, kKeyDown, true}, {6, kKeyDown, false}}};
+    const std::string token = encodeReplay(game);
+    const char* argv[] = {"miravolt", "--record", "games.txt", "--replay", token.c_str(), "--fullscreen", nullptr};
+    const CommandLine line = readCommandLine(6, argv);
+    EXPECT_EQ(line.request, Request::Play);
+    ASSERT_TRUE(line.replay);
+    EXPECT_EQ(*line.replay, game);
+    EXPECT_EQ(line.record, "games.txt");
+    EXPECT_TRUE(line.fullscreen);
+
+    const std::string cut = token.substr(0, token.size() - 2);
+    std::string altered = token;
+    altered[5] = altered[5] == 'A' ? 'B' : 'A';
+    const struct {
+        std::vector<const char*> words;
+        std::string said;
+    } kBad[] = {
+        {{"--replay", ""}, "miravolt: malformed replay token (empty)\n"},
+        {{"--record", ""}, "miravolt: --record needs a file name; usage: "},
+        {{"--replay"}, "miravolt: --replay needs a token; usage: "},
+        {{"--record"}, "miravolt: --record needs a file name; usage: "},
+        {{"--replay", cut.c_str()}, "miravolt: cut replay token (it ends before its last character)\n"},
+        {{"--replay", altered.c_str()}, "miravolt: altered replay token (its checksum does not match)\n"},
+        {{"--replay", "2.AAAA"}, "miravolt: replay token of an unknown version (version 2; this program reads version 1)\n"},
+        {{"--replay", "1.AA$A"}, "miravolt: malformed replay token (character 5 is '$', not a letter, digit, '-' or '_')\n"},
+        {{"--replay", token.c_str(), "--replay", token.c_str()}, "miravolt: unknown argument '--replay'; usage: "},
+        {{"--record", "a", "--record", "b"}, "miravolt: unknown argument '--record'; usage: "},
+    };
+    for (const auto& bad : kBad) {
+        std::vector<const char*> words{"miravolt"};
+        words.insert(words.end(), bad.words.begin(), bad.words.end());
+        const CommandLine refused = readCommandLine(static_cast<int>(words.size()), words.data());
+        EXPECT_EQ(refused.request, Request::Misuse) << bad.said;
+        const std::string said = misuseLine(refused);
+        EXPECT_EQ(said.rfind(bad.said, 0), 0u) << said;
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    }
 }
 
 }  // namespace

@@ -129,7 +129,14 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"trace", "trace: missing argument\n"},
                       BadLine{"trace yes", "trace: expected on or off, not yes\n"},
                       BadLine{"frame", "frame: missing argument\n"},
-                      BadLine{"frame DIR/no/such/folder/x.png", "frame: cannot write "}),
+                      BadLine{"frame DIR/no/such/folder/x.png", "frame: cannot write "},
+                      BadLine{"replay", "replay: missing argument\n"},
+                      BadLine{"replay 1.AAAAAAA", "replay: cut replay token (it ends before its last character)\n"},
+                      BadLine{"replay 1.AAAB", "replay: altered replay token (its checksum does not match)\n"},
+                      BadLine{"replay 3.AAAA", "replay: replay token of an unknown version (version 3; this program "
+                                               "reads version 1)\n"},
+                      BadLine{"replay 1.AA+A", "replay: malformed replay token (character 5 is '+', not a letter, "
+                                               "digit, '-' or '_')\n"}),
     [](const auto& info) { return caseName(info.param.line); });
 
 }  // namespace

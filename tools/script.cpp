@@ -88,6 +88,17 @@ struct Session {
             const int code = number<int>(w[1], "key code");
             if (cmd == "down") core.keyDown(code, 0, clock);
             else core.keyUp(code, 0, clock);
+        } else if (cmd == "replay") {
+            expectCount(w, 2);
+            const DecodedToken token = decodeReplay(w[1]);
+            if (!token.replay) throw BadLine{"replay: " + tokenFaultLine(token)};
+            // The game's numbers come from the token, not from the queue.
+            form.queued.clear();
+            core.play(*token.replay, clock);
+            while (core.due()) {
+                clock = *core.due();
+                core.tick(clock);
+            }
         } else if (cmd == "tick") {
             if (w.size() > 2) throw BadLine{"tick: unexpected argument: " + printable(w[2])};
             const long long n = w.size() == 2 ? number<long long>(w[1], "tick count") : 1;

@@ -11,7 +11,9 @@
 //   page's icon; the offline worker (worker.js), and one console warning
 //   that says why when the page will not play offline; one line on the
 //   page that says why the game cannot run, when it cannot; one console
-//   warning for a game pad it cannot read, which it then leaves out.
+//   warning for a game pad it cannot read, which it then leaves out; after
+//   TIME OVER a link that shares the game's replay (#replay=TOKEN), and such
+//   a link played back, with a line that says so.
 // Does not: know the game's rules or its tick grid; the module keeps the
 //   grid and says when the next tick is due.
 "use strict";
@@ -25,6 +27,7 @@
   const pad = document.getElementById("pad");
   const screen = canvas.getContext("2d", { alpha: false });
   let game = null;    // the module's exports
+  let memory = null;  // the module's memory
   let pixels = null;  // the module's picture: W x H words of 0x00RRGGBB
   const NONE = 0xffffffff;  // no picture pixel is ever this
   const shown = new Uint32Array(W * H).fill(NONE);  // what the screen canvas holds
@@ -123,6 +126,7 @@
   // timeout for the next tick, or none while Timer1 is stopped.
   function handled(changed) {
     if (changed) draw();
+    followReplays();
     const due = game.miravolt_due();
     if (due === timerDue && (timer || due < 0)) return;
     clearTimeout(timer);
@@ -270,6 +274,7 @@
 
   function onKey(e) {
     if (!game) return;
+    if (e.type === "keydown" && notice) helpAgain();
     const code = gameKey(e);
     if (code) e.preventDefault();  // the arrows never scroll the page
     if (e.type === "keydown") press(code);
@@ -321,6 +326,112 @@
     // be cancelled, and is not tried.
     pad.addEventListener("contextmenu", (e) => e.preventDefault());
     pad.addEventListener("touchstart", (e) => { if (e.cancelable) e.preventDefault(); }, { passive: false });
+  }
+
+  // ---- replays
+
+  const MAX_TOKEN = 4096;  // the module refuses a longer token (platform/replay_token.h)
+  const REPLAY_END_MS = 4000;  // a replay's last picture stays this long, then the title
+  const HELP = help.textContent;
+  let saying = false;  // the help line says something else
+  let notice = false;  // what it says goes at the next key
+  let watching = 0;    // 0 no replay, 1 one plays, 2 it has ended
+  let titleTimer = 0;
+
+  function say(...parts) {
+    help.replaceChildren(...parts);
+    saying = true;
+    notice = false;
+  }
+  function tell(line) {
+    say(line);
+    notice = true;
+  }
+  function helpAgain() {
+    if (saying && !watching) help.textContent = HELP;
+    saying = notice = false;
+  }
+
+  // The module's text at `at`: `length` bytes, or up to its NUL.
+  function text(at, length) {
+    const bytes = new Uint8Array(memory.buffer, at, length ?? memory.buffer.byteLength - at);
+    return new TextDecoder().decode(bytes.subarray(0, length ?? bytes.indexOf(0)));
+  }
+
+  function linkTo(token) { return `${location.href.split("#")[0]}#replay=${token}`; }
+
+  // After TIME OVER: the game's link. Shared through the system's sheet
+  // where the browser has one; otherwise copied, and the page says so.
+  function offerShare(token) {
+    const url = linkTo(token);
+    const share = document.createElement("a");
+    share.id = "share";
+    share.href = url;
+    share.textContent = "Share this game";
+    share.addEventListener("click", async (e) => {
+      e.preventDefault();
+      if (navigator.share) {
+        navigator.share({ title: "Miravolt", text: "A game of Miravolt", url }).catch(() => {});
+        return;
+      }
+      try {
+        await navigator.clipboard.writeText(url);
+        share.textContent = "Link copied";
+      } catch {
+        share.textContent = "This browser will not copy it: copy this link";
+        share.replaceWith(share.cloneNode(true));  // the link itself, without this handler
+      }
+    });
+    say(share, " or ↑ to play again.");
+  }
+
+  // After every handler: a finished game's token, a replay's end and the
+  // title after it, and the help line back once a game of one's own starts.
+  function followReplays() {
+    const finished = game.miravolt_finished();
+    if (finished > 0) offerShare(text(game.miravolt_token(), finished));
+    else if (finished < 0) tell("This game has more key presses than a replay link carries.");
+    else if (saying && !watching && game.miravolt_due() >= 0) helpAgain();
+    const now = game.miravolt_replaying();
+    if (now === 2 && !titleTimer) {
+      titleTimer = setTimeout(() => {
+        titleTimer = 0;
+        handled(game.miravolt_show_title(performance.now()));
+      }, REPLAY_END_MS);
+    }
+    if (now !== 2 && titleTimer) {
+      clearTimeout(titleTimer);
+      titleTimer = 0;
+    }
+    if (watching && !now) {
+      watching = 0;
+      helpAgain();
+      history.replaceState(null, "", location.href.split("#")[0]);
+    }
+    watching = now;
+  }
+
+  // A link with #replay=TOKEN plays that game back from start-up; a bad
+  // token is one visible line over the title. No more than one byte past
+  // the longest token is handed over: the module's bound does the rest.
+  function playFromAddress() {
+    const found = /^#replay=(.*)$/s.exec(location.hash);
+    if (!found || !game) return;
+    const bytes = new TextEncoder().encode(found[1]).subarray(0, MAX_TOKEN + 1);
+    new Uint8Array(memory.buffer, game.miravolt_token_room(bytes.length), bytes.length).set(bytes);
+    const score = game.miravolt_replay(performance.now());
+    if (score < 0) {
+      tell(`This replay link cannot be played: ${text(game.miravolt_fault())}.`);
+      history.replaceState(null, "", location.href.split("#")[0]);
+      return handled(game.miravolt_show_title(performance.now()));
+    }
+    handled(1);
+    say(`Replay of a game that scored ${score}. Any key or touch: back to the title.`);
+  }
+
+  // A touch anywhere ends a replay too, not only on the buttons.
+  function touchEndsReplay() {
+    if (game && game.miravolt_replaying()) handled(game.miravolt_show_title(performance.now()));
   }
 
   // ---- start-up
@@ -386,7 +497,6 @@
   }
 
   async function start() {
-    let memory = null;
     const imports = {
       wasi_snapshot_preview1: {
         // The game seeds its random numbers from the clock, in nanoseconds.
@@ -415,6 +525,9 @@
     addEventListener("keyup", onKey);
     addEventListener("blur", releaseHeld);
     handled(game.miravolt_load(performance.now()));
+    playFromAddress();
+    addEventListener("hashchange", playFromAddress);
+    addEventListener("pointerdown", touchEndsReplay);
     watchPads();
     setIcon(memory);
     keepForOffline();

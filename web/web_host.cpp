@@ -3,12 +3,14 @@
 //
 // Implements: start-up, key press and release, the page losing the focus,
 //   and Timer1's ticks, each with the page's performance.now() as the time;
-//   the picture as the core composed it, 0x00RRGGBB, and whether it changed.
+//   the picture as the core composed it, 0x00RRGGBB, and whether it changed;
+//   the token of each finished game, and a token's game played back.
 // Does not: read the clock, wait, schedule or draw on the screen; the page
 //   does, with the deadline and the pixels it reads from here.
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <string>
 
 #include "core/game_core.h"
 #include "game/design.h"
@@ -23,6 +25,14 @@ namespace {
 GameCore core(kWholePictureCompare);
 PadKeys pads;
 std::array<std::uint32_t, kIconSize * kIconSize> icon{};
+
+// Replays: the text the page writes a token into, and the token of the
+// last finished game (NUL-terminated for the page), with whether the page
+// has had it yet.
+std::string tokenIn;
+std::string finishedToken;
+bool tokenNew = false;
+std::string faultLine;
 
 // ImageData's byte order R, G, B, A is 0xAABBGGRR in little-endian wasm memory.
 constexpr std::uint32_t rgbaOf(Pixel p) { return 0xFF000000u | ((p & 0xFFu) << 16) | (p & 0xFF00u) | ((p >> 16) & 0xFFu); }
@@ -41,7 +51,13 @@ int changed(const CoreAnswer& answer) { return answer.changed.empty() ? 0 : 1; }
 // picture changed (the page then copies miravolt_pixels), else 0.
 
 // Called once, as soon as the page's script has the module.
-MIRAVOLT_EXPORT int miravolt_load(double now) { return changed(core.load(clockAt(now))); }
+MIRAVOLT_EXPORT int miravolt_load(double now) {
+    core.finished = [](std::string_view token) {
+        finishedToken = token;
+        tokenNew = true;
+    };
+    return changed(core.load(clockAt(now)));
+}
 
 // Called for every keydown (auto-repeats too) and keyup with the game's key code.
 MIRAVOLT_EXPORT int miravolt_key_down(int code, double now) { return changed(core.keyDown(code, 0, clockAt(now))); }
@@ -94,3 +110,48 @@ MIRAVOLT_EXPORT const std::uint32_t* miravolt_icon() {
     for (std::size_t i = 0; i < picture.size(); ++i) icon[i] = rgbaOf(toPixel(picture[i]));
     return icon.data();
 }
+
+// ---- replays
+
+// Called after a tick: the length of the token of a game that has just
+// reached TIME OVER, once (its text at miravolt_token()), else 0; -1 for a
+// game whose keys did not fit in a token.
+MIRAVOLT_EXPORT int miravolt_finished() {
+    if (!tokenNew) return 0;
+    tokenNew = false;
+    return finishedToken.empty() ? -1 : static_cast<int>(finishedToken.size());
+}
+MIRAVOLT_EXPORT const char* miravolt_token() { return finishedToken.c_str(); }
+
+// Called by the page before miravolt_replay: room for `length` bytes of a
+// token (the page writes at most kMaxTokenChars + 1, so that a longer one
+// is still found too long).
+MIRAVOLT_EXPORT char* miravolt_token_room(int length) {
+    tokenIn.assign(static_cast<std::size_t>(length < 0 ? 0 : length), '\0');
+    return tokenIn.data();
+}
+
+// Plays the token in the room back from start-up, at the game's pace. The
+// score it ends with, found by playing it once through first (about a
+// millisecond); or -1 for a bad token, with the line that says why at
+// miravolt_fault().
+MIRAVOLT_EXPORT int miravolt_replay(double now) {
+    DecodedToken token = decodeReplay(tokenIn);
+    if (!token.replay) {
+        faultLine = tokenFaultLine(token);
+        return -1;
+    }
+    TickClock::time_point clock = clockAt(now);
+    core.play(*token.replay, clock);
+    while (core.due()) core.tick(clock = *core.due());
+    const int score = core.state().score;
+    core.play(*token.replay, clockAt(now));
+    return score;
+}
+MIRAVOLT_EXPORT const char* miravolt_fault() { return faultLine.c_str(); }
+
+// 0 with no replay, 1 while one plays, 2 once it has reached its end.
+MIRAVOLT_EXPORT int miravolt_replaying() { return core.replayEnded() ? 2 : core.replaying() ? 1 : 0; }
+
+// Back to the title screen, as at start-up: after a replay's end.
+MIRAVOLT_EXPORT int miravolt_show_title(double now) { return changed(core.showTitle(clockAt(now))); }

@@ -46,10 +46,10 @@ int main() {
         // Windows reads no variable of ours: no environment section.
         case Request::Help: return answered(helpText({}));
         case Request::Version: return answered(versionText());
-        case Request::Misuse: showText(misuseLine(line.offending), TextKind::Error); return kMisuseStatus;
+        case Request::Misuse: showText(misuseLine(line), TextKind::Error); return kMisuseStatus;
         case Request::Play: break;
         }
-        return runMiravolt({}, line.fullscreen);
+        return runMiravolt({}, line);
     } catch (const std::exception& e) {
         showText(std::string("miravolt: ") + e.what() + "\n", TextKind::Error);
         return 1;

@@ -3,7 +3,9 @@
 
 #include <windows.h>
 
+#include "platform/replay_file.h"
 #include "platform/window_keys.h"
+#include "win/show_text.h"
 #include "win/game_window.h"
 #include "win/message_wait.h"
 #include "win/modal_timer.h"
@@ -125,7 +127,8 @@ LRESULT CALLBACK procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
 
 }  // namespace
 
-int runMiravolt(const HostHooks<GameWindow>& hooks, bool fullscreen) {
+int runMiravolt(const HostHooks<GameWindow>& hooks, const CommandLine& line) {
+    ReplayFile record(line.record);
     // The host outlives the window: Windows still sends it messages (the
     // focus going) while the window is destroyed.
     Host host;
@@ -133,9 +136,13 @@ int runMiravolt(const HostHooks<GameWindow>& hooks, bool fullscreen) {
     host.window = &window;
     host.hooks = &hooks;
     host.modal.window = window.handle();
+    host.core.finished = [&record](std::string_view token) {
+        if (const std::string why = record.append(token); !why.empty()) showText(why, TextKind::Error);
+    };
     host.core.load(TickClock::now());
+    if (line.replay) host.core.play(*line.replay, TickClock::now());
     SetWindowLongPtrW(window.handle(), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&host));
-    if (fullscreen) window.setFullscreen(true);
+    if (line.fullscreen) window.setFullscreen(true);
     host.padKeys(host.pads.devicesChanged());
     window.show(host.core.picture());
     if (hooks.shown) hooks.shown(window);

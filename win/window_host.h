@@ -19,11 +19,13 @@
 #pragma once
 
 #include "core/host_hooks.h"
+#include "platform/command_line.h"
 
 class GameWindow;
 
-// Called once by main (and by benches with their hooks), with whether the
-// window starts fullscreen. Returns the exit status, 0 when the window is
-// closed. Throws NoWindow when the window cannot be made, std::exception
-// on other faults.
-int runMiravolt(const HostHooks<GameWindow>& hooks = {}, bool fullscreen = false);
+// Called once by main (and by benches with their hooks), with the command
+// line (fullscreen, the replay to play, the file to record replays in).
+// Returns the exit status, 0 when the window is closed. Throws NoWindow
+// when the window cannot be made, std::exception on other faults (the
+// record file that cannot be opened).
+int runMiravolt(const HostHooks<GameWindow>& hooks = {}, const CommandLine& line = {});

@@ -4,6 +4,8 @@
 #include <poll.h>
 
 #include <array>
+#include <iostream>
+#include <string_view>
 
 #include "core/game_core.h"
 #include "linux/deadline_wait.h"
@@ -14,6 +16,7 @@
 #include "linux/wayland/wayland_keyboard.h"
 #include "linux/wayland/surface_picture.h"
 #include "linux/wayland/wayland_window.h"
+#include "platform/replay_file.h"
 #include "platform/window_keys.h"
 
 namespace {
@@ -102,6 +105,7 @@ bool waitAndDispatch(wl_display* display, std::array<pollfd, 4>& fds,
 }  // namespace
 
 int runWaylandWindow(const CommandLine& line) {
+    ReplayFile record(line.record);
     auto globals = connectToCompositor();
     WaylandGlobals& g = *globals;
     WaylandKeyboard keyboard(g);
@@ -111,7 +115,9 @@ int runWaylandWindow(const CommandLine& line) {
     GamePads pads;
     VirtualPad virtualPad(pads);
     Host host{g, window, picture, keyboard, pads, GameCore{}};
+    host.core.finished = [&record](std::string_view token) { std::cerr << record.append(token); };
     host.core.load(TickClock::now());
+    if (line.replay) host.core.play(*line.replay, TickClock::now());
     host.repaint();  // maps the window, the picture in place
     window.takeChanged();
     std::array<pollfd, 4> fds{{{wl_display_get_fd(g.display), POLLIN, 0},

@@ -11,7 +11,8 @@
 //   Game pads and the test pad as on X11 (linux/game_pads.h: read at each
 //   tick and, while one is plugged in, ten times a second). The window
 //   closed and the closing signals (linux/stop_signals.h) end it with
-//   status 0; a lost compositor throws.
+//   status 0; a lost compositor throws. --record and --replay as on X11
+//   (docs/replays.md).
 // Does not: draw (SurfacePicture does) or print errors (main does).
 #pragma once
 

@@ -10,12 +10,14 @@
 #include "linux/x11/x11_keys.h"
 #include "linux/x11/x11_picture.h"
 #include "linux/x11/x11_window.h"
+#include "platform/replay_file.h"
 #include "platform/window_keys.h"
 
 #include <X11/Xutil.h>
 
 #include <array>
 #include <bitset>
+#include <iostream>
 
 namespace {
 
@@ -96,9 +98,12 @@ struct Host {
 int runX11Window(const CommandLine& line) { return runX11Window(line, {}); }
 
 int runX11Window(const CommandLine& line, const HostHooks<X11Window>& hooks) {
+    ReplayFile record(line.record);
     X11Window window(line.fullscreen);
     GameCore core;
+    core.finished = [&record](std::string_view token) { std::cerr << record.append(token); };
     core.load(TickClock::now());
+    if (line.replay) core.play(*line.replay, TickClock::now());
     window.show();
     if (hooks.shown) hooks.shown(window);
     StopSignals signals;

@@ -12,7 +12,8 @@
 //   tick, and ten times a second on the waiting screens only while one is
 //   plugged in, so a running game wakes once a tick and the waiting screens
 //   not at all. The close button, SIGINT, SIGTERM and SIGHUP end it with
-//   status 0.
+//   status 0. The replay of --replay played, and each finished game's token
+//   added to the file of --record (a failed write: one line on stderr).
 // Does not: run the game's rules (the core does), make the window or draw
 //   (x11_window.h, x11_picture.h), or print errors (main does).
 #pragma once

@@ -32,6 +32,7 @@ def arguments(description):
     parser.add_argument("--headless", required=True, help="miravolt-headless, for reference frames")
     parser.add_argument("--golden", required=True, help="folder of golden frames")
     parser.add_argument("--out", default=".", help="where screenshots of a failure go")
+    parser.add_argument("--page", help="the page's folder, for the tests that play a replay there too")
     args = parser.parse_args()
     args.miravolt = args.exe  # for the window tests' checks, which name it so
     return args

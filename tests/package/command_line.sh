@@ -20,8 +20,8 @@ run() {
 }
 
 run 0 --help
-head -n 1 "$tmp/out" | grep -qx 'usage: miravolt \[--fullscreen | --help | --version\]' || fail "--help does not start with the usage"
-for word in 'Up (release)' 'Down (hold)' 'Down (release)' '--version' 'Exit status' \
+head -n 1 "$tmp/out" | grep -qx 'usage: miravolt \[--fullscreen\] \[--replay TOKEN\] \[--record FILE\]' || fail "--help does not start with the usage"
+for word in 'Up (release)' 'Down (hold)' 'Down (release)' '--version' '--replay' '--record' 'Exit status' \
     DISPLAY WAYLAND_DISPLAY MIRAVOLT_DISPLAY; do
     grep -qF -- "$word" "$tmp/out" || fail "--help does not mention $word"
 done

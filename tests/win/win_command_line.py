@@ -21,12 +21,14 @@ import subprocess
 import termios
 import sys
 
-from tests.harness import game_process
+from tests.harness import game_process, replays
 from tests.harness import wine as ws
 from tests.harness.checks import check, run_checks
 from tests.harness.xvfb import Xvfb
 
-USAGE = "usage: miravolt [--fullscreen | --help | --version]"
+USAGE = "usage: miravolt [--fullscreen] [--replay TOKEN] [--record FILE] | --help | --version"
+# The help's usage, on two lines that fit a terminal: the first.
+HELP_USAGE = "usage: miravolt [--fullscreen] [--replay TOKEN] [--record FILE]"
 
 # The words given, and the one the misuse line names. Wine turns the Unix
 # arguments into the Windows command line by the locale's character set:
@@ -78,7 +80,8 @@ def check_answers(args):
     status, out, err = run(args, "--version")
     check((status, out, err) == (0, f"miravolt {args.version}\n", ""), f"--version: {status}, {out!r}, {err!r}")
     status, out, err = run(args, "--help")
-    check(status == 0 and out.startswith(USAGE + "\n") and "--version" in out and "Down" in out and not err,
+    check(status == 0 and out.startswith(HELP_USAGE + "\n") and "--version" in out and "Down" in out
+          and "--replay TOKEN" in out and "--record FILE" in out and not err,
           f"--help: {status}, {out!r}, {err!r}")
 
 
@@ -87,6 +90,12 @@ def check_misuse(args):
         status, out, err = run(args, *words)
         want = f"miravolt: unknown argument '{named}'; {USAGE}\n"
         check((status, out, err) == (2, "", want), f"{words}: {status}, {out!r}, {err!r}")
+
+
+def check_bad_tokens(args):
+    for name, token, line in replays.bad_tokens():
+        status, out, err = run(args, "--replay", token)
+        check((status, out, err) == (2, "", f"miravolt: {line}\n"), f"a token {name}: {status}, {out!r}, {err!r}")
 
 
 def check_terminal(args):
@@ -165,6 +174,7 @@ def main():
         warm_prefix(args)
         return run_checks([("--help and --version", lambda: check_answers(args)),
                            ("wrong arguments", lambda: check_misuse(args)),
+                           ("bad replay tokens", lambda: check_bad_tokens(args)),
                            ("on a terminal", lambda: check_terminal(args)),
                            ("in a message box", lambda: check_message_box(args)),
                            ("standard output closed", lambda: check_closed_output(args)),

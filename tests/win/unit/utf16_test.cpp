@@ -62,7 +62,7 @@ TEST_P(Utf8Misuse, NamesTheArgumentWhole) {
     ASSERT_EQ(line.request, Request::Misuse);
     EXPECT_EQ(misuseLine(line.offending),
               "miravolt: unknown argument '" + std::string(GetParam().named) +
-                  "'; usage: miravolt [--fullscreen | --help | --version]\n");
+                  "'; usage: miravolt [--fullscreen] [--replay TOKEN] [--record FILE] | --help | --version\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(
