@@ -18,7 +18,7 @@ include(${CMAKE_CURRENT_LIST_DIR}/documents.cmake)
 # Every path in brackets: a folder whose name holds a space, a quote or a
 # dollar stays one path in the install script.
 set(made_files "")
-foreach(made "$<TARGET_FILE:miravolt>" "$<TARGET_FILE:miravolt-sdl-wayland>" ${MIRAVOLT_MANUAL_PAGE} ${MIRAVOLT_CHANGELOG} ${MIRAVOLT_ICON_FILES})
+foreach(made "$<TARGET_FILE:miravolt>" ${MIRAVOLT_MANUAL_PAGE} ${MIRAVOLT_CHANGELOG} ${MIRAVOLT_ICON_FILES})
   string(APPEND made_files " [==[${made}]==]")
 endforeach()
 install(CODE "
@@ -28,8 +28,6 @@ install(CODE "
     endif()
   endforeach()")
 install(TARGETS miravolt RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-# The SDL window, miravolt's Wayland route until the native Wayland host.
-install(TARGETS miravolt-sdl-wayland RUNTIME DESTINATION ${MIRAVOLT_ROUTE_DIR})
 install(FILES ${MIRAVOLT_MANUAL_PAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES ${MIRAVOLT_DESKTOP_FILE} DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${MIRAVOLT_METAINFO_FILE} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)

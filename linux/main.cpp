@@ -6,11 +6,14 @@
 #include <exception>
 #include <iostream>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
 #include "linux/display_choice.h"
-#include "linux/sdl_wayland/sdl_route.h"
+#include "linux/no_display.h"
+#include "linux/wayland/wayland_globals.h"
+#include "linux/wayland/wayland_host.h"
 #include "linux/x11/x11_host.h"
 #include "platform/command_line.h"
 #include "platform/utf8.h"
@@ -32,9 +35,7 @@ constexpr std::string_view kEnvironment =
     "  DISPLAY, WAYLAND_DISPLAY  the X or Wayland display the window opens on:\n"
     "                     X11 when DISPLAY is set and WAYLAND_DISPLAY is not,\n"
     "                     Wayland otherwise\n"
-    "  MIRAVOLT_DISPLAY   x11 or wayland: that display, whatever is set\n"
-    "  SDL_VIDEODRIVER, SDL_RENDER_DRIVER  on Wayland, SDL's video driver and\n"
-    "                     renderer, taken as they are\n";
+    "  MIRAVOLT_DISPLAY   x11 or wayland: that display, whatever is set\n";
 
 // The display the player's session names, or the one MIRAVOLT_DISPLAY
 // forces; nothing (and the line is printed) when it names neither.
@@ -43,6 +44,19 @@ std::optional<DisplayHost> chosenHost() {
     const auto host = chooseDisplay(forced, std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"));
     if (!host) std::cerr << "miravolt: MIRAVOLT_DISPLAY is \"" << printable(forced) << "\": it takes x11 or wayland\n";
     return host;
+}
+
+// The Wayland window; where no compositor answers, the X display when one
+// is named and Wayland was not asked for by name.
+int runWayland(const CommandLine& line) {
+    try {
+        return runWaylandWindow(line);
+    } catch (const NoCompositor&) {
+        const char* display = std::getenv("DISPLAY");
+        const char* forced = std::getenv("MIRAVOLT_DISPLAY");
+        if (!display || !*display || (forced && *forced)) throw std::runtime_error(noDisplayFound());
+    }
+    return runX11Window(line);
 }
 
 }  // namespace
@@ -58,8 +72,7 @@ int main(int argc, char** argv) {
     const std::optional<DisplayHost> host = chosenHost();
     if (!host) return kMisuseStatus;
     try {
-        if (*host == DisplayHost::Wayland) runSdlWaylandRoute(argv);
-        return runX11Window(line);
+        return *host == DisplayHost::Wayland ? runWayland(line) : runX11Window(line);
     } catch (const std::exception& e) {
         std::cerr << "miravolt: " << e.what() << '\n';
         return 1;

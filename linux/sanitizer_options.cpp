@@ -10,7 +10,7 @@
 // Does not: change anything in builds without AddressSanitizer.
 // Must be compiled into the executable itself (the runtime looks the function
 // up by a weak symbol, which never pulls an object out of a static library):
-// miravolt_host adds it to every program that links it. LSAN_OPTIONS with
+// miravolt_linux adds it to every program that links it. LSAN_OPTIONS with
 // detect_leaks=1 turns the report back on for a run.
 #if defined(__SANITIZE_ADDRESS__)
 

@@ -3,6 +3,7 @@
 
 #include <X11/keysym.h>
 
+#include "linux/keysym_keys.h"
 #include "linux/x11/x11_keys.h"
 #include "platform/key_codes.h"
 

@@ -4,6 +4,7 @@
 // The game's headers first: Xlib's macros (None) would break them.
 #include "linux/deadline_wait.h"
 #include "linux/game_pads.h"
+#include "linux/keysym_keys.h"
 #include "linux/stop_signals.h"
 #include "linux/virtual_pad.h"
 #include "linux/x11/x11_keys.h"

@@ -1,9 +1,9 @@
 """The game as a native Wayland client of a private, headless sway.
 
 Each Wayland test starts its own sway (no screen, no input devices, a
-1280x1024 output), with a runtime folder of its own, and runs miravolt in it
-with SDL_VIDEODRIVER=wayland. sway refuses to run as root, so under root it
-runs as nobody, owning its runtime folder; the game and the tools (grim for
+1280x1024 output), with a runtime folder of its own, and runs miravolt in
+it. sway refuses to run as root, so under root it runs as nobody, owning its runtime folder; the game (its own Wayland
+window, the default where WAYLAND_DISPLAY is set) and the tools (grim for
 screenshots, swaymsg to move or float the window, wtype for keys) run as
 whoever runs the test, which may use the folder as root. Everything started
 here is ended here, also when a check fails.
@@ -19,6 +19,7 @@ import subprocess
 import tempfile
 import time
 
+from tests.harness import compositors
 from tests.harness.checks import Failure, check
 from tests.harness.game_process import end_group, game_environment as x_game_environment
 from tests.harness.pictures import parse_ppm
@@ -47,6 +48,7 @@ class Sway:
     def __init__(self, config=""):
         self.config = config
         self.proc = None
+        self.keyboard = None
         self.folder = None
         self.runtime = None
         self._log = None
@@ -103,9 +105,17 @@ class Sway:
         while self.swaymsg("-t", "get_version", check_status=False).returncode != 0:
             check(time.monotonic() < deadline, "sway does not answer on its socket")
             time.sleep(0.02)
+        # A keyboard for the whole session, as a desktop has: without one the
+        # seat announces a keyboard only when wtype's appears, and its first
+        # keys may come before a client has taken it. wtype holds its virtual
+        # keyboard while it sleeps.
+        self.keyboard = subprocess.Popen(["wtype", "-s", "3600000"], env=self.env(), stdin=subprocess.DEVNULL,
+                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                         start_new_session=True)
 
     def end(self, sig_kill=False):
         """Ends sway (at once with SIGKILL, as when it crashes)."""
+        end_group(self.keyboard)
         if self.proc and sig_kill:
             self.proc.kill()
             self.proc.wait()
@@ -149,30 +159,24 @@ class Sway:
         return parse_ppm(done.stdout)
 
     def keys(self, *presses):
-        """Types keys: wtype's arguments, after the pause it needs (without
-        it, SDL 2.26 sees the new virtual keyboard with a key already down
-        and libxkbcommon crashes it)."""
-        self.run(["wtype", "-s", "200", *presses])
+        """Types keys: wtype's arguments, from a new virtual keyboard."""
+        self.run(["wtype", *presses])
 
 
 def game_environment(sway, leak_check=True):
-    """The game's environment: sway's, on SDL's Wayland driver, with the
-    sanitizer settings of the X11 window tests."""
+    """The game's environment: sway's, with the sanitizer settings of the
+    X11 window tests."""
     env = x_game_environment(None, leak_check)
-    env.update(sway.env(), SDL_VIDEODRIVER="wayland")
+    env.update(sway.env())
     return env
 
 
-class Game:
+class Game(compositors.Game):
     """miravolt on a Sway, until its window shows. Use as a context manager."""
 
     def __init__(self, args, sway, leak_check=True, extra_env=None):
-        self.args, self.sway = args, sway
-        self.stderr = tempfile.TemporaryFile(prefix="game")
-        env = game_environment(sway, leak_check)
-        env.update(extra_env or {})
-        self.proc = subprocess.Popen([args.miravolt], env=env, stdin=subprocess.DEVNULL,
-                                     stdout=subprocess.DEVNULL, stderr=self.stderr, start_new_session=True)
+        super().__init__(args, sway, leak_check, extra_env)
+        self.sway = sway
 
     def __enter__(self):
         try:
@@ -181,11 +185,6 @@ class Game:
             self.__exit__(None, None, None)
             raise
         return self
-
-    def __exit__(self, *exc):
-        end_group(self.proc)
-        self.stderr.close()
-        return False
 
     def wait_window(self, within=20):
         """sway's node for the game's window, once it shows."""
@@ -197,10 +196,6 @@ class Game:
                 return node
             check(time.monotonic() < deadline, f"the game's window did not show within {within} s")
             time.sleep(0.05)
-
-    def stderr_text(self):
-        self.stderr.seek(0)
-        return self.stderr.read().decode(errors="replace")
 
     def assert_alive(self):
         status = self.proc.poll()

@@ -18,8 +18,14 @@ deb=$1
 [ "$(dpkg-deb -f "$deb" Package)" = miravolt ] || fail "package name is not miravolt"
 [ "$(dpkg-deb -f "$deb" Section)" = games ] || fail "section is not games"
 depends=$(dpkg-deb -f "$deb" Depends)
-# Worked out from the program, so the window library must be among them.
-echo "$depends" | grep -q 'libsdl2-2\.0-0' || fail "Depends lacks the SDL library: $depends"
+# Worked out from the program, so the window's libraries must be among them;
+# SDL, loaded only for a game pad, is recommended, never depended on.
+for lib in libx11-6 libwayland-client0 libxkbcommon0; do
+    echo "$depends" | grep -q "$lib" || fail "Depends lacks $lib: $depends"
+done
+echo "$depends" | grep -q 'libsdl2' && fail "Depends names SDL, which only a game pad needs: $depends"
+[ "$(dpkg-deb -f "$deb" Recommends)" = libsdl2-2.0-0 ] ||
+    fail "Recommends is not the pads' SDL library: $(dpkg-deb -f "$deb" Recommends)"
 
 root=$tmp/root
 dpkg -x "$deb" "$root"
@@ -38,7 +44,7 @@ for part in NAME SYNOPSIS KEYS OPTIONS 'EXIT STATUS' ENVIRONMENT; do
     zcat "$usr/share/man/man6/miravolt.6.gz" | grep -qx "\.SH $part" || fail "the manual page has no $part section"
 done
 # ... and every word --help gives: the short option and the variables.
-for word in '\-h' MIRAVOLT_DISPLAY SDL_VIDEODRIVER SDL_RENDER_DRIVER; do
+for word in '\-h' MIRAVOLT_DISPLAY; do
     zcat "$usr/share/man/man6/miravolt.6.gz" | grep -qF -- "$word" || fail "the manual page does not name $word"
 done
 zcat "$usr/share/doc/miravolt/changelog.gz" | head -n 1 | grep -q "^miravolt ($version) " ||

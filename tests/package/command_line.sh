@@ -22,7 +22,7 @@ run() {
 run 0 --help
 head -n 1 "$tmp/out" | grep -qx 'usage: miravolt \[--fullscreen\] \[--replay TOKEN\] \[--record FILE\]' || fail "--help does not start with the usage"
 for word in 'Up (release)' 'Down (hold)' 'Down (release)' '--version' '--replay' '--record' 'Exit status' \
-    DISPLAY WAYLAND_DISPLAY MIRAVOLT_DISPLAY SDL_VIDEODRIVER SDL_RENDER_DRIVER; do
+    DISPLAY WAYLAND_DISPLAY MIRAVOLT_DISPLAY; do
     grep -qF -- "$word" "$tmp/out" || fail "--help does not mention $word"
 done
 awk 'length > 79 { bad = 1 } END { exit bad }' "$tmp/out" || fail "a line of --help does not fit a terminal"

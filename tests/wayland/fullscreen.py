@@ -6,6 +6,7 @@ a window, it has its own size and place again."""
 
 import json
 import sys
+import time
 
 from tests.harness import game_process, game_view as view
 from tests.harness import sway as ws
@@ -29,6 +30,14 @@ def fullscreen_mode(sway, game):
     return node.get("fullscreen_mode", 0)
 
 
+def wait_size(game, size, within=5):
+    """Waits until the window's pixels are `size` (the key's effect comes
+    a moment after wtype ends); the checks below say what it was if not."""
+    deadline = time.monotonic() + within
+    while tuple(game.content()[2:]) != size and time.monotonic() < deadline:
+        time.sleep(0.02)
+
+
 def check_toggles(args):
     title, = view.headless_frames(args, "load\nframe {dir}/title.png\n", ["title.png"])
     with ws.Sway() as sway, ws.Game(args, sway) as game:
@@ -41,11 +50,13 @@ def check_toggles(args):
         screen = output_size(sway)
         for there, back in (("F11", "F11"), ("Alt+Enter", "Alt+Enter"), ("F11", "Escape")):
             sway.keys(*KEYS[there])
+            wait_size(game, screen)
             size = shows_title(game, title, f"fullscreen after {there}")
             check(size == screen and fullscreen_mode(sway, game) == 1,
                   f"after {there} the window is {size} (fullscreen mode {fullscreen_mode(sway, game)}), "
                   f"not fullscreen on the {screen} output")
             sway.keys(*KEYS[back])
+            wait_size(game, windowed)
             size = shows_title(game, title, f"a window again after {back}")
             check(size == windowed and game.content() == place,
                   f"after {back} the window is {game.content()}, not its own {place}")

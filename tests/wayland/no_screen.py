@@ -1,7 +1,7 @@
-"""No unseen game: a video driver that draws on no screen (SDL's dummy and
-offscreen ones, named in SDL_VIDEODRIVER) ends the game at once with status
-1 and one line saying so; and when no display is found, the game's own line
-is the only one on stderr, with no display library's line before it."""
+"""No unseen game: when no display is found the game ends at once with
+status 1, and its own line is the only one on stderr, with no display
+library's line before it. SDL's video drivers that draw on no screen
+(SDL_VIDEODRIVER=dummy) are nothing to the window, which is not SDL's."""
 
 import sys
 
@@ -10,15 +10,14 @@ from tests.harness.checks import check, run_checks
 
 CASES = [
     # (what, the environment's display variables, the line's start)
-    ("SDL_VIDEODRIVER=dummy", {"SDL_VIDEODRIVER": "dummy"},
-     'miravolt: no display to show the window on: SDL_VIDEODRIVER is "dummy", a video driver that draws on no'),
-    ("SDL_VIDEODRIVER=offscreen", {"SDL_VIDEODRIVER": "offscreen"},
-     'miravolt: no display to show the window on: SDL_VIDEODRIVER is "offscreen", a video driver that draws on no'),
+    ("no display named, SDL_VIDEODRIVER=dummy", {"SDL_VIDEODRIVER": "dummy"},
+     "miravolt: no display found: DISPLAY is not set, and WAYLAND_DISPLAY is not set"),
     # The Wayland library says "XDG_RUNTIME_DIR is invalid or not set" on its own.
     ("WAYLAND_DISPLAY naming no compositor, no XDG_RUNTIME_DIR", {"WAYLAND_DISPLAY": "nope", "DISPLAY": ""},
      'miravolt: no display found: DISPLAY is not set, and WAYLAND_DISPLAY is "nope" but no display answers there'),
-    ("the same with SDL_VIDEODRIVER=wayland", {"WAYLAND_DISPLAY": "nope", "SDL_VIDEODRIVER": "wayland"},
-     "miravolt: cannot open a window: "),
+    # The Wayland window is the game's own: SDL's variable changes nothing.
+    ("the same with SDL_VIDEODRIVER=wayland", {"WAYLAND_DISPLAY": "nope", "DISPLAY": "", "SDL_VIDEODRIVER": "wayland"},
+     'miravolt: no display found: DISPLAY is not set, and WAYLAND_DISPLAY is "nope" but no display answers there'),
 ]
 
 
