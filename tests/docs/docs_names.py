@@ -54,7 +54,7 @@ ALLOWED = {
     "wl_shm",              # the Wayland protocol's shared-memory interface
     "GetInputFocus",       # the X protocol's round-trip request
     "X11_UpdateWindowFramebuffer",  # SDL's X11 present
-    "SDL_AddTimer",        # SDL's timer, a loop the tick bench once measured
+    "SDL_AddTimer", "SDL_UpdateWindowSurfaceRects", "SDL_GL_UnloadLibrary",  # SDL's, in the SDL window's history
     "SDL_GAMECONTROLLERCONFIG", "SDL_GAMECONTROLLER_USE_BUTTON_LABELS",  # SDL's pad hints
     "_FORTIFY_SOURCE",     # glibc's checked functions
 }
