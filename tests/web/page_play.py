@@ -158,7 +158,12 @@ def check_stall(s, status):
     stall = max(range(len(gaps)), key=gaps.__getitem__)
     check(gaps[stall] > 400, f"no stall seen between ticks: {gaps}")
     after = gaps[stall + 1:]
-    check(len(after) >= 5 and all(g > 45 for g in after),
+    # From the first tick after the stall the ticks keep to a 60 ms grid: a
+    # late timer may put one tick behind it (and the next back on it), but
+    # none comes before its place, as a burst making up lost time would.
+    resumed = times[stall + 1]
+    early = [k for k, t in enumerate(times[stall + 1:]) if t - resumed < k * 60 - 15]
+    check(len(after) >= 5 and not early,
           f"after a {gaps[stall]:.0f} ms stall the ticks came {[round(g) for g in after]} ms apart")
 
 
